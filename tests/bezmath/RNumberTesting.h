@@ -1,0 +1,59 @@
+// Comparison helpers shared by the Bézier unit's tests.
+#pragma once
+
+#include "bezmath/BezMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+inline std::string Describe(RNUMBER Value)
+{
+    const RNUMBER::TBytes b = Value.Bytes();
+    char Text[96];
+    std::snprintf(Text, sizeof Text, "%.17Lg [%02x %02x %02x %02x %02x %02x]",
+                  static_cast<long double>(Value), b[0], b[1], b[2], b[3], b[4], b[5]);
+    return Text;
+}
+
+inline void PrintTo(const RNUMBER& Value, std::ostream* Out)
+{
+    *Out << Describe(Value);
+}
+
+// Expected values are written as decimals of 16-17 significant digits of a value with a 40-bit
+// significand, or as exact binary fractions. The nearest 40-bit value to such a decimal is that
+// value itself, so results are compared bit for bit against Nearest(decimal). Nearest rounds on
+// its own (half away from zero, like a store) so that expectations do not rest on the rounding
+// under test; what it hands to RNUMBER already fits and is stored unchanged.
+inline RNUMBER Nearest(long double Decimal)
+{
+    if (Decimal == 0.0L)
+        return RNUMBER{};
+    int Exponent;
+    const long double Fraction = std::frexp(Decimal, &Exponent); // 0.5 <= |Fraction| < 1
+    return std::ldexp(static_cast<long double>(std::llround(std::ldexp(Fraction, 40))),
+                      Exponent - 40);
+}
+
+// The RNUMBER one unit in the last place above a positive value.
+inline RNUMBER NextUp(RNUMBER Value)
+{
+    const long double v = Value;
+    return v + std::ldexp(1.0L, std::ilogb(v) - 39);
+}
+
+inline ::testing::AssertionResult SameRNumber(const char* ActualText, const char* ExpectedText,
+                                              RNUMBER Actual, RNUMBER Expected)
+{
+    if (Actual.Bytes() == Expected.Bytes())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << Describe(Actual) << ", expected " << ExpectedText << " = "
+           << Describe(Expected);
+}
+
+#define EXPECT_SAME_RNUMBER(Actual, Expected) EXPECT_PRED_FORMAT2(SameRNumber, Actual, Expected)
