@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+
+class QApplication;
+class TForm;
+
+// The program: owns the forms it creates and runs the message loop until the main
+// form (the first one created) is closed.
+class TApplication : public TComponent {
+public:
+    // The program takes no command line: Qt sees only the program's name.
+    explicit TApplication(const char* ProgramName);
+    ~TApplication() override;
+
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        Reference = new T(this);
+        if (!FMainForm)
+            FMainForm = Reference;
+    }
+
+    TForm* MainForm() const { return FMainForm; }
+    // Shows the main form and dispatches events until it is closed; returns the exit code.
+    int Run();
+
+private:
+    std::unique_ptr<QApplication> FQtApp;
+    int FArgc = 1;
+    char* FArgv[2] = {nullptr, nullptr};
+    TForm* FMainForm = nullptr;
+};
+
+extern TApplication* Application;
+
+// Shows a fatal run-time error in a modal error box with a single Abort button.
+void ShowFatalErrorBox(const char* Message);

@@ -1,0 +1,187 @@
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+QColor Rgb(TColor Color)
+{
+    return ColorToQColor(Color);
+}
+
+COLORREF Ref(TColor Color)
+{
+    return static_cast<COLORREF>(ColorToRGB(Color));
+}
+
+void ApplyPen(QPainter& P, const TPen& Pen)
+{
+    if (Pen.Style() == TPenStyle::psClear) {
+        P.setPen(Qt::NoPen);
+        return;
+    }
+    // A flat cap leaves the end pixel of a line unpainted, as the GDI does.
+    P.setPen(QPen(Rgb(Pen.Color()), Pen.Width(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
+void ApplyBrush(QPainter& P, const TBrush& Brush)
+{
+    if (Brush.Style() == TBrushStyle::bsClear)
+        P.setBrush(Qt::NoBrush);
+    else
+        P.setBrush(Rgb(Brush.Color()));
+}
+
+QString Latin1(const std::string& Text)
+{
+    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+} // namespace
+
+TCanvas::TCanvas()
+{
+    FFont.OnChange = [this](TFont*) { FontChanged(); };
+}
+
+TCanvas::~TCanvas()
+{
+    Gdi::DeselectFont(&FDc);
+}
+
+HDC TCanvas::Handle()
+{
+    RequireFont();
+    return &FDc;
+}
+
+void TCanvas::RequireFont()
+{
+    if (FFontValid)
+        return;
+    SelectObject(&FDc, FFont.Handle());
+    SetTextColor(&FDc, Ref(FFont.Color()));
+    FFontValid = true;
+}
+
+void TCanvas::FontChanged()
+{
+    if (FFontValid) {
+        FFontValid = false;
+        Gdi::DeselectFont(&FDc);
+    }
+}
+
+void TCanvas::Attach(QPainter* Painter)
+{
+    FAttached = Painter;
+}
+
+void TCanvas::Detach()
+{
+    FAttached = nullptr;
+}
+
+QPainter* TCanvas::BeginDraw()
+{
+    return FAttached;
+}
+
+void TCanvas::MoveTo(int X, int Y)
+{
+    FPenPos = QPoint(X, Y);
+}
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const QPoint from = FPenPos;
+    const QPoint to(X, Y);
+    FPenPos = to;
+    if (FDc.Trace)
+        FDc.Trace->OnLine(from, to, Ref(FPen.Color()));
+    QPainter* p = BeginDraw();
+    if (!p)
+        return;
+    ApplyPen(*p, FPen);
+    p->drawLine(from, to);
+    EndDraw();
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    if (FDc.Trace)
+        FDc.Trace->OnEllipse(X1, Y1, X2, Y2, Ref(FPen.Color()),
+                             FBrush.Style() != TBrushStyle::bsClear, Ref(FBrush.Color()));
+    QPainter* p = BeginDraw();
+    if (!p)
+        return;
+    ApplyPen(*p, FPen);
+    ApplyBrush(*p, FBrush);
+    // With a one-pixel pen this covers the box from (X1, Y1) up to but not including
+    // (X2, Y2).
+    p->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    EndDraw();
+}
+
+void TCanvas::Polygon(const std::vector<QPoint>& Points)
+{
+    if (FDc.Trace)
+        FDc.Trace->OnPolygon(Points, Ref(FPen.Color()), FBrush.Style() != TBrushStyle::bsClear,
+                             Ref(FBrush.Color()));
+    QPainter* p = BeginDraw();
+    if (!p || Points.empty())
+        return;
+    ApplyPen(*p, FPen);
+    ApplyBrush(*p, FBrush);
+    p->drawPolygon(Points.data(), static_cast<int>(Points.size()));
+    EndDraw();
+}
+
+void TCanvas::FillRect(const QRect& Rect)
+{
+    QPainter* p = BeginDraw();
+    if (!p)
+        return;
+    if (FBrush.Style() != TBrushStyle::bsClear)
+        p->fillRect(Rect, Rgb(FBrush.Color()));
+    EndDraw();
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    RequireFont();
+    const QSize extent = Gdi::TextExtent(&FDc, Text);
+    const bool opaque = FBrush.Style() != TBrushStyle::bsClear;
+    if (FDc.Trace && FDc.Font)
+        FDc.Trace->OnTextOut(X, Y, Text, Gdi::Description(FDc.Font), FDc.TextColor, opaque,
+                             Ref(FBrush.Color()));
+    if (QPainter* p = BeginDraw(); p && FDc.Font) {
+        const QFont& font = Gdi::QtFont(FDc.Font);
+        p->save();
+        // The text turns counter-clockwise about the top-left of its cell.
+        p->translate(X, Y);
+        p->rotate(-Gdi::EscapementDegrees(FDc.Font));
+        if (opaque)
+            p->fillRect(QRect(QPoint(0, 0), extent), Rgb(FBrush.Color()));
+        p->setFont(font);
+        p->setPen(ToQColor(FDc.TextColor));
+        p->drawText(QPoint(0, QFontMetrics(font).ascent()), Latin1(Text));
+        p->restore();
+        EndDraw();
+    }
+    FPenPos = QPoint(X + extent.width(), Y);
+}
+
+int TCanvas::TextWidth(const std::string& Text)
+{
+    RequireFont();
+    return Gdi::TextExtent(&FDc, Text).width();
+}
+
+int TCanvas::TextHeight(const std::string& Text)
+{
+    RequireFont();
+    return Gdi::TextExtent(&FDc, Text).height();
+}

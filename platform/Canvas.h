@@ -1,0 +1,67 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+
+#include "platform/Font.h"
+#include "platform/Gdi.h"
+#include "platform/PenBrush.h"
+
+class QPainter;
+
+// A drawing surface with the semantics of the classic GDI: a line does not paint its
+// end pixel, an ellipse's right and bottom edges are exclusive, opaque text fills its
+// text cell with the brush, nothing is antialiased but glyphs. Coordinates are whole
+// pixels; the caller truncates real coordinates before they get here.
+class TCanvas {
+public:
+    TCanvas();
+    virtual ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen* Pen() { return &FPen; }
+    TBrush* Brush() { return &FBrush; }
+    TFont* Font() { return &FFont; }
+    void SetFont(const TFont& Value) { FFont.Assign(Value); }
+
+    // The device context; its font is the canvas's font until something else is selected.
+    HDC Handle();
+
+    QPoint PenPos() const { return FPenPos; }
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void Polygon(const std::vector<QPoint>& Points);
+    void FillRect(const QRect& Rect);
+    void TextOut(int X, int Y, const std::string& Text);
+    int TextWidth(const std::string& Text);
+    int TextHeight(const std::string& Text);
+
+    // Draws on Painter until Detach; its origin and clip are the caller's.
+    void Attach(QPainter* Painter);
+    void Detach();
+
+protected:
+    bool Attached() const { return FAttached != nullptr; }
+    // The painter to draw with now, or nullptr when there is nothing to draw on.
+    virtual QPainter* BeginDraw();
+    // Called after each drawing operation with the painter BeginDraw gave.
+    virtual void EndDraw() {}
+
+private:
+    void RequireFont();
+    void FontChanged();
+
+    TPen FPen;
+    TBrush FBrush;
+    TFont FFont;
+    TDeviceContext FDc;
+    bool FFontValid = false;
+    QPoint FPenPos;
+    QPainter* FAttached = nullptr;
+};

@@ -1,0 +1,144 @@
+#include "platform/Form.h"
+
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/FormReader.h"
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeSurfaceWidget(), true)
+{
+    // Hints of graphic controls show although the window may not be the active one.
+    Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
+    SetVisible(false);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 435, 300);
+    ApplyBorderStyle();
+}
+
+int TForm::ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+    if (Value != FBorderStyle) {
+        FBorderStyle = Value;
+        ApplyBorderStyle();
+    }
+}
+
+void TForm::ApplyBorderStyle()
+{
+    QWidget* w = Widget();
+    Qt::WindowFlags flags = Qt::Window;
+    switch (FBorderStyle) {
+    case TFormBorderStyle::bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        break;
+    case TFormBorderStyle::bsSingle:
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    case TFormBorderStyle::bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case TFormBorderStyle::bsSizeable:
+        break;
+    }
+    const bool visible = w->isVisible();
+    w->setWindowFlags(flags);
+    UpdateWidgetGeometry();
+    if (visible)
+        w->show();
+}
+
+void TForm::UpdateWidgetGeometry()
+{
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    w->move(Left(), Top());
+    if (FBorderStyle == TFormBorderStyle::bsSizeable) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        w->resize(Width(), Height());
+    } else {
+        w->setFixedSize(Width(), Height()); // not resizable
+    }
+}
+
+void TForm::TextChanged()
+{
+    Widget()->setWindowTitle(QString::fromLatin1(Caption().c_str()));
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+    Widget()->show();
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TForm::Close()
+{
+    Widget()->close();
+}
+
+void TForm::ScaleBy(int M, int D)
+{
+    if (M == D)
+        return;
+    // The window keeps its position; its client size, fonts and children scale.
+    const int left = Left(), top = Top();
+    TWinControl::ScaleBy(M, D);
+    SetBounds(left, top, Width(), Height());
+}
+
+void TForm::ReadDescription(const std::string& RootClass, std::string_view Text,
+                            const std::string& Source)
+{
+    ReadComponentDescription(this, RootClass, Text, Source, [this] {
+        const int screen = ScreenPixelsPerInch();
+        if (screen != FPixelsPerInch && FPixelsPerInch > 0)
+            ScaleBy(screen, FPixelsPerInch);
+    });
+}
+
+void TForm::GetPublished(TPropList& List)
+{
+    TWinControl::GetPublished(List);
+    List.push_back(MakeProp<TForm>("BorderStyle", [](TForm& f, const TPropValue& v) {
+        f.SetBorderStyle(v.AsEnum<TFormBorderStyle>({{"bsNone", TFormBorderStyle::bsNone},
+                                                     {"bsSingle", TFormBorderStyle::bsSingle},
+                                                     {"bsSizeable", TFormBorderStyle::bsSizeable},
+                                                     {"bsDialog", TFormBorderStyle::bsDialog}}));
+    }));
+    List.push_back(PropCaption());
+    List.push_back(MakeProp<TForm>(
+        "ClientHeight", [](TForm& f, const TPropValue& v) { f.SetClientHeight(v.AsInt16()); }));
+    List.push_back(MakeProp<TForm>(
+        "ClientWidth", [](TForm& f, const TPropValue& v) { f.SetClientWidth(v.AsInt16()); }));
+    List.push_back(PropColor());
+    List.push_back(PropFont());
+    List.push_back(PropParentFont());
+    List.push_back(PropShowHint());
+    List.push_back(PropInert("Icon"));
+    List.push_back(MakeProp<TForm>("PixelsPerInch", [](TForm& f, const TPropValue& v) {
+        f.SetPixelsPerInch(v.AsInt16());
+    }));
+    List.push_back(PropInert("Position"));
+    List.push_back(MakeProp<TForm>(
+        "TextHeight", [](TForm& f, const TPropValue& v) { f.SetTextHeight(v.AsInt16()); }));
+    List.push_back(PropOnClick());
+    List.push_back(PropOnMouseDown());
+    List.push_back(PropOnMouseMove());
+    List.push_back(PropOnMouseUp());
+}

@@ -1,0 +1,39 @@
+#include "platform/GraphicControl.h"
+
+#include "platform/WinControl.h"
+
+// Draws on the parent's surface: inside Paint through the painter the parent set up,
+// otherwise straight onto the surface, clipped to the control.
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(TGraphicControl* Control) : FControl(Control) {}
+
+protected:
+    QPainter* BeginDraw() override
+    {
+        if (QPainter* p = TCanvas::BeginDraw())
+            return p;
+        TWinControl* parent = FControl->Parent();
+        if (!parent || !FControl->Visible())
+            return nullptr;
+        return parent->DirectPainter(FControl);
+    }
+
+    void EndDraw() override
+    {
+        if (Attached())
+            return;
+        if (TWinControl* parent = FControl->Parent())
+            parent->DirectDrawn(FControl->BoundsRect());
+    }
+
+private:
+    TGraphicControl* FControl;
+};
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
+{
+}
+
+TGraphicControl::~TGraphicControl() = default;

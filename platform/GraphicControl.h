@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Canvas.h"
+#include "platform/Control.h"
+
+// A control without a window of its own: its parent paints it into the parent's
+// surface, in z-order, by calling Paint with the canvas set up on the control's
+// rectangle. Outside Paint the canvas draws straight onto the parent's surface,
+// clipped to the control.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+
+    TCanvas* Canvas() { return FCanvas.get(); }
+
+    // Draws the control; the canvas is valid while it runs. Paints nothing by default.
+    virtual void Paint() {}
+
+private:
+    std::unique_ptr<TCanvas> FCanvas;
+};

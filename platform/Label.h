@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/GraphicControl.h"
+
+enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+// A line of text. While AutoSize holds the label sizes itself to its caption in its
+// font; an opaque label fills its rectangle with its colour first.
+class TCustomLabel : public TGraphicControl {
+public:
+    explicit TCustomLabel(TComponent* AOwner);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool Value);
+
+    void Paint() override;
+    void Loaded() override;
+
+    static TPropInfo PropAlignment();
+    static TPropInfo PropAutoSize();
+    static TPropInfo PropShowAccelChar();
+    static TPropInfo PropTransparent();
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
+    // Sizes the label to its caption while AutoSize holds.
+    void AdjustBounds();
+    // The caption as shown: with ShowAccelChar a single "&" marks the next character.
+    std::string DisplayText() const;
+
+private:
+    bool FAutoSize = true;
+    bool FTransparent = false;
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    bool FShowAccelChar = true;
+};
+
+class TLabel : public TCustomLabel {
+public:
+    explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+    void GetPublished(TPropList& List) override;
+};

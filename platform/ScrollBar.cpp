@@ -1,0 +1,111 @@
+#include "platform/ScrollBar.h"
+
+#include <algorithm>
+
+#include <QScrollBar>
+
+TScrollBar::TScrollBar(TComponent* AOwner)
+    : TWinControl(AOwner, new QScrollBar(Qt::Horizontal), false)
+{
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int v) { Moved(v); });
+    SetBounds(0, 0, 121, 16);
+    Sync();
+}
+
+void TScrollBar::Sync()
+{
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    FSyncing = true;
+    bar->setOrientation(FKind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+    bar->setRange(FMin, FMax);
+    bar->setSingleStep(FSmallChange);
+    bar->setPageStep(FLargeChange);
+    bar->setValue(FPosition);
+    FSyncing = false;
+}
+
+void TScrollBar::Moved(int Value)
+{
+    if (FSyncing || Value == FPosition)
+        return;
+    FPosition = Value;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TScrollBar::SetKind(TScrollBarKind Value)
+{
+    if (Value != FKind) {
+        FKind = Value;
+        Sync();
+    }
+}
+
+void TScrollBar::SetMin(int Value)
+{
+    FMin = Value;
+    FMax = std::max(FMax, FMin);
+    SetPosition(std::clamp(FPosition, FMin, FMax));
+    Sync();
+}
+
+void TScrollBar::SetMax(int Value)
+{
+    FMax = Value;
+    FMin = std::min(FMin, FMax);
+    SetPosition(std::clamp(FPosition, FMin, FMax));
+    Sync();
+}
+
+void TScrollBar::SetPosition(int Value)
+{
+    Value = std::clamp(Value, FMin, FMax);
+    if (Value == FPosition)
+        return;
+    FPosition = Value;
+    Sync();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TScrollBar::SetSmallChange(int Value)
+{
+    FSmallChange = Value;
+    Sync();
+}
+
+void TScrollBar::SetLargeChange(int Value)
+{
+    FLargeChange = Value;
+    Sync();
+}
+
+void TScrollBar::GetPublished(TPropList& List)
+{
+    TWinControl::GetPublished(List);
+    List.push_back(PropInert("Ctl3D"));
+    List.push_back(PropInert("DragCursor"));
+    List.push_back(PropInert("DragMode"));
+    List.push_back(PropEnabled());
+    List.push_back(MakeProp<TScrollBar>("Kind", [](TScrollBar& s, const TPropValue& v) {
+        s.SetKind(v.AsEnum<TScrollBarKind>({{"sbHorizontal", TScrollBarKind::sbHorizontal},
+                                            {"sbVertical", TScrollBarKind::sbVertical}}));
+    }));
+    List.push_back(MakeProp<TScrollBar>(
+        "LargeChange", [](TScrollBar& s, const TPropValue& v) { s.SetLargeChange(v.AsInt16()); }));
+    List.push_back(MakeProp<TScrollBar>(
+        "Max", [](TScrollBar& s, const TPropValue& v) { s.SetMax(v.AsInt16()); }));
+    List.push_back(MakeProp<TScrollBar>(
+        "Min", [](TScrollBar& s, const TPropValue& v) { s.SetMin(v.AsInt16()); }));
+    List.push_back(PropParentShowHint());
+    List.push_back(MakeProp<TScrollBar>(
+        "Position", [](TScrollBar& s, const TPropValue& v) { s.SetPosition(v.AsInt16()); }));
+    List.push_back(PropShowHint());
+    List.push_back(MakeProp<TScrollBar>(
+        "SmallChange", [](TScrollBar& s, const TPropValue& v) { s.SetSmallChange(v.AsInt16()); }));
+    List.push_back(PropInert("TabOrder"));
+    List.push_back(PropInert("TabStop"));
+    List.push_back(PropVisible());
+    List.push_back(MakeEventProp<TScrollBar, TNotifyEvent>("OnChange", &TScrollBar::OnChange));
+}

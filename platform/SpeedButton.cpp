@@ -1,0 +1,137 @@
+#include "platform/SpeedButton.h"
+
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+// A Qt button whose checked state only the speed button sets.
+class TSpeedButtonWidget : public QToolButton {
+public:
+    TSpeedButtonWidget() { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+    void nextCheckState() override {}
+};
+
+} // namespace
+
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TWinControl(AOwner, new TSpeedButtonWidget, false)
+{
+    auto* button = static_cast<QToolButton*>(Widget());
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QObject::connect(button, &QToolButton::clicked, button, [this] { Click(); });
+    FGlyph.OnChange = [this](TBitmap*) { GlyphChanged(); };
+    SetBounds(0, 0, 25, 25);
+}
+
+void TSpeedButton::SetGroupIndex(int Value)
+{
+    if (Value == FGroupIndex)
+        return;
+    FGroupIndex = Value;
+    if (FGroupIndex == 0)
+        FDown = false;
+    ShowState();
+}
+
+void TSpeedButton::SetAllowAllUp(bool Value)
+{
+    FAllowAllUp = Value;
+}
+
+void TSpeedButton::SetDown(bool Value)
+{
+    if (FGroupIndex == 0)
+        Value = false;
+    if (Value == FDown)
+        return;
+    if (FDown && !FAllowAllUp)
+        return;
+    FDown = Value;
+    if (FDown)
+        UpdateExclusive();
+    ShowState();
+}
+
+void TSpeedButton::UpdateExclusive()
+{
+    if (FGroupIndex == 0 || !Parent())
+        return;
+    for (TControl* c : Parent()->Controls()) {
+        auto* other = dynamic_cast<TSpeedButton*>(c);
+        if (other && other != this && other->FGroupIndex == FGroupIndex && other->FDown) {
+            other->FDown = false;
+            other->ShowState();
+        }
+    }
+}
+
+void TSpeedButton::Click()
+{
+    if (FGroupIndex != 0) {
+        if (!FDown)
+            SetDown(true);
+        else if (FAllowAllUp)
+            SetDown(false);
+    }
+    TWinControl::Click();
+}
+
+void TSpeedButton::ShowState()
+{
+    auto* button = static_cast<QToolButton*>(Widget());
+    button->setCheckable(FGroupIndex != 0);
+    button->setChecked(FDown);
+}
+
+void TSpeedButton::TextChanged()
+{
+    static_cast<QToolButton*>(Widget())->setText(QString::fromLatin1(Caption().c_str()));
+}
+
+void TSpeedButton::GlyphChanged()
+{
+    auto* button = static_cast<QToolButton*>(Widget());
+    if (FGlyph.Empty()) {
+        button->setIcon(QIcon());
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return;
+    }
+    const QPixmap pixmap = QPixmap::fromImage(FGlyph.MaskedImage());
+    button->setIcon(QIcon(pixmap));
+    button->setIconSize(pixmap.size());
+    button->setToolButtonStyle(Caption().empty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+}
+
+void TSpeedButton::GetPublished(TPropList& List)
+{
+    TWinControl::GetPublished(List);
+    List.push_back(MakeProp<TSpeedButton>("AllowAllUp", [](TSpeedButton& b, const TPropValue& v) {
+        b.SetAllowAllUp(v.AsBool());
+    }));
+    List.push_back(MakeProp<TSpeedButton>("GroupIndex", [](TSpeedButton& b, const TPropValue& v) {
+        b.SetGroupIndex(v.AsInt16());
+    }));
+    List.push_back(MakeProp<TSpeedButton>(
+        "Down", [](TSpeedButton& b, const TPropValue& v) { b.SetDown(v.AsBool()); }));
+    List.push_back(PropCaption());
+    List.push_back(PropEnabled());
+    List.push_back(PropFont());
+    List.push_back(MakeObjectProp<TSpeedButton>("Glyph", [](TSpeedButton& b) { return b.Glyph(); }));
+    List.push_back(PropInert("Layout"));
+    List.push_back(PropInert("Margin"));
+    List.push_back(PropInert("NumGlyphs"));
+    List.push_back(PropParentFont());
+    List.push_back(PropParentShowHint());
+    List.push_back(PropShowHint());
+    List.push_back(PropInert("Spacing"));
+    List.push_back(PropVisible());
+    List.push_back(PropOnClick());
+    List.push_back(PropOnDblClick());
+    List.push_back(PropOnMouseDown());
+    List.push_back(PropOnMouseMove());
+    List.push_back(PropOnMouseUp());
+}
