@@ -149,6 +149,16 @@ void TCanvas::FillRect(const QRect& Rect)
     EndDraw();
 }
 
+void TCanvas::Draw(int X, int Y, const QImage& Image)
+{
+    QPainter* p = BeginDraw();
+    if (!p || Image.isNull())
+        return;
+    // One picture pixel per design pixel, whatever the surface's resolution.
+    p->drawImage(QRect(X, Y, Image.width(), Image.height()), Image);
+    EndDraw();
+}
+
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     RequireFont();

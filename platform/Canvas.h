@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -38,6 +39,8 @@ public:
     void Ellipse(int X1, int Y1, int X2, int Y2);
     void Polygon(const std::vector<QPoint>& Points);
     void FillRect(const QRect& Rect);
+    // Draws an image unscaled with its top-left corner at (X, Y).
+    void Draw(int X, int Y, const QImage& Image);
     void TextOut(int X, int Y, const std::string& Text);
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);
