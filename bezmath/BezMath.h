@@ -4,8 +4,13 @@
 // and every value that is stored into an RNUMBER is rounded to its 40-bit significand.
 #pragma once
 
+#if defined(__FAST_MATH__)
+#error "RNUMBER rounding relies on exact extended arithmetic: do not build with -ffast-math"
+#endif
+
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -47,6 +52,23 @@ public:
 
     operator long double() const { return Load(); }
 
+    // The value an RNUMBER holds after Value is assigned to it, as an extended value; throws
+    // as the assignment does.
+    static long double Rounded(long double Value)
+    {
+        long double Result = Split(Value, 0x1p24L + 1);
+        // Splitting rounds to nearest but may break a tie either way. A tie is a value of
+        // exactly 41 significant bits; it goes to the neighbour farther from zero.
+        if (Split(Value, 0x1p23L + 1) == Value) [[unlikely]] {
+            if (Result != Value)
+                Result = AwayFromZero(Value, Result);
+        }
+        const long double Magnitude = std::fabs(Result);
+        if (!(Magnitude < 0x1p127L) || Magnitude < 0x1p-128L) [[unlikely]]
+            return OutOfRange(Value, Magnitude);
+        return Result;
+    }
+
     constexpr TBytes Bytes() const
     {
         TBytes Result{};
@@ -69,57 +91,86 @@ private:
     static constexpr int Bias = 129;
     static constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 39) - 1;
 
-    [[noreturn]] static void OutOfRange(long double Value);
+    // 0 below 2^-128, else the overflow (or, for a NaN, the invalid operation) error.
+    static long double OutOfRange(long double Value, long double Magnitude);
+
+    // 2^(e - 129 - 39) for exponent byte e, and 0 for e = 0: scales the integer significand.
+    static constexpr std::array<double, 256> SignificandScale = [] {
+        std::array<double, 256> Table{};
+        double Scale = 1.0;
+        for (int i = 0; i < 129 + 39 - 1; ++i)
+            Scale *= 0.5;
+        for (std::size_t e = 1; e < Table.size(); ++e, Scale *= 2.0)
+            Table[e] = Scale;
+        return Table;
+    }();
+
+    // The six bytes are moved as 4 + 2 so that a load right after a store is forwarded.
+    std::uint64_t LoadPacked() const
+    {
+        std::uint32_t Low;
+        std::uint16_t High;
+        std::memcpy(&Low, FBytes, 4);
+        std::memcpy(&High, FBytes + 4, 2);
+        return Low | static_cast<std::uint64_t>(High) << 32;
+    }
+    void StorePacked(std::uint64_t Packed)
+    {
+        const auto Low = static_cast<std::uint32_t>(Packed);
+        const auto High = static_cast<std::uint16_t>(Packed >> 32);
+        std::memcpy(FBytes, &Low, 4);
+        std::memcpy(FBytes + 4, &High, 2);
+    }
+
+    // Veltkamp's splitting: x rounded to nearest at 64 - 24 = 40 bits (for C = 2^24 + 1) with
+    // three extended operations and no trip through integer registers, which on x87 costs
+    // several times more. Needs the FPU at its default 64-bit precision.
+    static long double Split(long double x, long double C)
+    {
+        const long double Scaled = C * x;
+        const long double Difference = x - Scaled;
+        return Scaled + Difference;
+    }
+    static long double AwayFromZero(long double Value, long double Neighbour)
+    {
+        const bool Away = std::fabs(Neighbour) > std::fabs(Value);
+        // The other neighbour is the mirror image across Value; exact, being a 40-bit value.
+        return Away ? Neighbour : 2 * Value - Neighbour;
+    }
 
     void Store(long double Value)
     {
+        const long double Stored = Rounded(Value);
         unsigned char Raw[sizeof(long double)];
-        std::memcpy(Raw, &Value, sizeof Raw);
+        std::memcpy(Raw, &Stored, sizeof Raw);
         std::uint64_t Significand;
         std::uint16_t SignExponent;
         std::memcpy(&Significand, Raw, 8);
         std::memcpy(&SignExponent, Raw + 8, 2);
-
-        // Keep the top 40 of the 64 significand bits, rounding half away from zero; a carry
-        // out of the top bit (all ones rounded up) becomes 1.0 of the next binade.
-        std::uint64_t Kept = (Significand >> 24) + ((Significand >> 23) & 1);
-        int Exponent = (SignExponent & 0x7fff) - ExtendedBias + Bias;
-        const std::uint64_t Carry = Kept >> 40;
-        Kept >>= Carry;
-        Exponent += static_cast<int>(Carry);
-
-        // Zero and extended denormals have a zero exponent field and land here too.
-        if (static_cast<unsigned>(Exponent - 1) >= 255u) {
-            if (Exponent <= 0) {
-                std::memset(FBytes, 0, sizeof FBytes);
-                return;
-            }
-            OutOfRange(Value);
+        if (Stored == 0) {
+            StorePacked(0);
+            return;
         }
-        const std::uint64_t Packed = static_cast<std::uint64_t>(Exponent) |
-                                     ((Kept & FractionMask) << 8) |
-                                     (static_cast<std::uint64_t>(SignExponent >> 15) << 47);
-        std::memcpy(FBytes, &Packed, sizeof FBytes);
+        // In range and at most 40 significant bits: the top 40 significand bits are the value.
+        const int Exponent = (SignExponent & 0x7fff) - ExtendedBias + Bias;
+        StorePacked(static_cast<std::uint64_t>(Exponent) |
+                    (((Significand >> 24) & FractionMask) << 8) |
+                    (static_cast<std::uint64_t>(SignExponent >> 15) << 47));
     }
 
+    // Significand times a power of two: both exact, and it keeps the x87 stack fed from an
+    // 8-byte integer load rather than an 80-bit load of freshly written bytes.
     long double Load() const
     {
-        std::uint64_t Packed = 0;
-        std::memcpy(&Packed, FBytes, sizeof FBytes);
+        const std::uint64_t Packed = LoadPacked();
         const std::uint64_t Exponent = Packed & 0xff;
-        // All ones when the exponent byte is non-zero: a zero exponent reads as +0.
+        // A zero exponent byte reads as +0 whatever the other bytes hold.
         const std::uint64_t NonZero = 0 - static_cast<std::uint64_t>(Exponent != 0);
-        const std::uint64_t Significand =
-            ((((Packed >> 8) & FractionMask) | (FractionMask + 1)) << 24) & NonZero;
-        const std::uint16_t SignExponent = static_cast<std::uint16_t>(
-            ((Exponent + ExtendedBias - Bias) | ((Packed >> 47) & 1) << 15) & NonZero);
-
-        unsigned char Raw[sizeof(long double)] = {};
-        std::memcpy(Raw, &Significand, 8);
-        std::memcpy(Raw + 8, &SignExponent, 2);
-        long double Value;
-        std::memcpy(&Value, Raw, sizeof Value);
-        return Value;
+        const std::uint64_t Magnitude =
+            (((Packed >> 8) & FractionMask) | (FractionMask + 1)) & NonZero;
+        const std::uint64_t Negative = 0 - ((Packed >> 47) & 1);
+        const auto Significand = static_cast<std::int64_t>((Magnitude ^ Negative) - Negative);
+        return static_cast<long double>(Significand) * SignificandScale[Exponent];
     }
 
     std::uint8_t FBytes[6]{};
