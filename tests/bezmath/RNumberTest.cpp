@@ -133,4 +133,33 @@ TEST(RNumber, ReadsExactlyAndStoresBack)
     }
 }
 
+// Every 64-bit significand rounds as the independent reference does, ties and their
+// neighbours included, across the whole range and beyond it.
+TEST(RNumber, RoundsLikeTheReference)
+{
+    std::mt19937_64 Random(19640101);
+    const std::uint64_t LowBits[] = {0x000000, 0x000001, 0x7fffff, 0x800000, 0x800001, 0xffffff};
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t Significand = Random() | (std::uint64_t{1} << 63);
+        if (i % 2 == 0) // the bits that decide the rounding, forced to the interesting cases
+            Significand = (Significand & ~std::uint64_t{0xffffff}) | LowBits[i / 2 % 6];
+        if (i % 64 == 1) // all ones above: rounding up carries into the exponent
+            Significand |= ~std::uint64_t{0xffffff};
+        const int Exponent = static_cast<int>(Random() % 280) - 140;
+        long double Value = std::ldexp(static_cast<long double>(Significand), Exponent - 63);
+        if (Random() % 2)
+            Value = -Value;
+
+        long double Expected = NearestValue(Value);
+        if (std::fabs(Expected) >= 0x1p127L) {
+            ASSERT_THROW(RNUMBER::Rounded(Value), std::overflow_error) << std::hexfloat << Value;
+            continue;
+        }
+        if (std::fabs(Expected) < 0x1p-128L)
+            Expected = 0.0L;
+        ASSERT_EQ(RNUMBER::Rounded(Value), Expected) << std::hexfloat << Value;
+        ASSERT_EQ(static_cast<long double>(RNUMBER(Value)), Expected) << std::hexfloat << Value;
+    }
+}
+
 } // namespace

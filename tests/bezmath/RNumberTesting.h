@@ -29,14 +29,19 @@ inline void PrintTo(const RNUMBER& Value, std::ostream* Out)
 // value itself, so results are compared bit for bit against Nearest(decimal). Nearest rounds on
 // its own (half away from zero, like a store) so that expectations do not rest on the rounding
 // under test; what it hands to RNUMBER already fits and is stored unchanged.
-inline RNUMBER Nearest(long double Decimal)
+inline long double NearestValue(long double Decimal)
 {
     if (Decimal == 0.0L)
-        return RNUMBER{};
+        return 0.0L;
     int Exponent;
     const long double Fraction = std::frexp(Decimal, &Exponent); // 0.5 <= |Fraction| < 1
     return std::ldexp(static_cast<long double>(std::llround(std::ldexp(Fraction, 40))),
                       Exponent - 40);
+}
+
+inline RNUMBER Nearest(long double Decimal)
+{
+    return NearestValue(Decimal);
 }
 
 // The RNUMBER one unit in the last place above a positive value.
@@ -57,3 +62,18 @@ inline ::testing::AssertionResult SameRNumber(const char* ActualText, const char
 }
 
 #define EXPECT_SAME_RNUMBER(Actual, Expected) EXPECT_PRED_FORMAT2(SameRNumber, Actual, Expected)
+
+namespace {
+
+// Table rows print as their names in test listings (rows live in each file's unnamed namespace).
+template <class TCase>
+requires requires(const TCase& c)
+{
+    c.Name;
+}
+void PrintTo(const TCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+} // namespace
