@@ -9,14 +9,14 @@ class TForm;
 
 // The program: owns the forms it creates and runs the message loop until the main
 // form (the first one created) is closed.
-class TApplication : public TComponent {
+class TApplication : public TComponent
+{
 public:
     // The program takes no command line: Qt sees only the program's name.
     explicit TApplication(const char* ProgramName);
     ~TApplication() override;
 
-    template <class T>
-    void CreateForm(T*& Reference)
+    template <class T> void CreateForm(T*& Reference)
     {
         Reference = new T(this);
         if (!FMainForm)

@@ -11,7 +11,8 @@
 #include "platform/Persistent.h"
 
 // A picture read from a complete device-independent bitmap file.
-class TBitmap : public TPersistent {
+class TBitmap : public TPersistent
+{
 public:
     TBitmap() = default;
 
@@ -38,7 +39,8 @@ private:
 };
 
 // Holds the graphic of an image control; in this program always a bitmap.
-class TPicture : public TPersistent {
+class TPicture : public TPersistent
+{
 public:
     TBitmap* Bitmap() { return &FBitmap; }
     const TBitmap* Bitmap() const { return &FBitmap; }

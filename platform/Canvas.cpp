@@ -1,5 +1,8 @@
 #include "platform/Canvas.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -37,6 +40,39 @@ void ApplyBrush(QPainter& P, const TBrush& Brush)
 QString Latin1(const std::string& Text)
 {
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// The pixels of a line from From toward To, To itself left out, stepped from From
+// whichever way the line runs (QPainter orders the ends itself and would leave out
+// the wrong one for lines running left or up). Only pixels inside the clip are kept.
+void DrawLinePixels(QPainter& P, QPoint From, QPoint To)
+{
+    static thread_local std::vector<QPoint> pixels;
+    pixels.clear();
+    // The clip in the painter's own coordinates, to skip what cannot show.
+    const QRect clip = P.hasClipping() ? P.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)
+                                       : QRect(-32768, -32768, 65536, 65536);
+    const int dx = std::abs(To.x() - From.x());
+    const int dy = -std::abs(To.y() - From.y());
+    const int sx = From.x() < To.x() ? 1 : -1;
+    const int sy = From.y() < To.y() ? 1 : -1;
+    int err = dx + dy;
+    int x = From.x(), y = From.y();
+    while (x != To.x() || y != To.y()) {
+        if (clip.contains(x, y))
+            pixels.emplace_back(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    if (!pixels.empty())
+        P.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 } // namespace
@@ -105,7 +141,7 @@ void TCanvas::LineTo(int X, int Y)
     if (!p)
         return;
     ApplyPen(*p, FPen);
-    p->drawLine(from, to);
+    DrawLinePixels(*p, from, to);
     EndDraw();
 }
 

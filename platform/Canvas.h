@@ -18,7 +18,8 @@ class QPainter;
 // end pixel, an ellipse's right and bottom edges are exclusive, opaque text fills its
 // text cell with the brush, nothing is antialiased but glyphs. Coordinates are whole
 // pixels; the caller truncates real coordinates before they get here.
-class TCanvas {
+class TCanvas
+{
 public:
     TCanvas();
     virtual ~TCanvas();

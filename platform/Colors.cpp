@@ -31,7 +31,8 @@ constexpr std::array<COLORREF, 21> SysColors = {
     RGB(255, 255, 255), // 20 button highlight
 };
 
-struct NamedColor {
+struct NamedColor
+{
     const char* Name;
     TColor Value;
 };

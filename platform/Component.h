@@ -12,7 +12,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A component owns the components created with it as their owner and destroys them
 // with itself; a component destroyed earlier leaves its owner's list by itself.
-class TComponent : public TPersistent {
+class TComponent : public TPersistent
+{
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
@@ -62,8 +63,7 @@ protected:
 
     // A published field is set to the component of the same name once it is created;
     // Field must be a pointer of the component's class or a base of it.
-    template <class C>
-    void PublishField(const std::string& Name, C*& Field)
+    template <class C> void PublishField(const std::string& Name, C*& Field)
     {
         FFields[Name] = [&Field](TComponent* Instance) {
             Field = dynamic_cast<C*>(Instance);
@@ -87,18 +87,17 @@ private:
 
 // An event property: the recorded value names a published method of the root whose
 // signature is the event's (E is the std::function type of the event).
-template <class T, class E>
-TPropInfo MakeEventProp(const char* Name, E T::*Field)
+template <class T, class E> TPropInfo MakeEventProp(const char* Name, E T::*Field)
 {
-    return MakeProp<T>(Name, [Field, Name](T& Instance, const TPropValue& Value,
-                                           TReadContext& Context) {
-        const std::string& method = Value.AsIdent();
-        const std::any* handler = Context.Root ? Context.Root->MethodAddress(method) : nullptr;
-        if (!handler)
-            throw EReadError("no published method '" + method + "'");
-        const E* typed = std::any_cast<E>(handler);
-        if (!typed)
-            throw EReadError("method '" + method + "' does not fit " + Name);
-        Instance.*Field = *typed;
-    });
+    return MakeProp<T>(
+        Name, [Field, Name](T& Instance, const TPropValue& Value, TReadContext& Context) {
+            const std::string& method = Value.AsIdent();
+            const std::any* handler = Context.Root ? Context.Root->MethodAddress(method) : nullptr;
+            if (!handler)
+                throw EReadError("no published method '" + method + "'");
+            const E* typed = std::any_cast<E>(handler);
+            if (!typed)
+                throw EReadError("method '" + method + "' does not fit " + Name);
+            Instance.*Field = *typed;
+        });
 }

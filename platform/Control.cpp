@@ -257,8 +257,7 @@ void TControl::ScaleBy(int M, int D)
 {
     if (M == D)
         return;
-    SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D),
-              MulDiv(FHeight, M, D));
+    SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
     if (!FParentFont)
         FFont.SetHeight(MulDiv(FFont.Height(), M, D));
 }
@@ -285,8 +284,8 @@ void TControl::GetPublished(TPropList& List)
     TComponent::GetPublished(List);
     List.push_back(MakeProp<TControl>(
         "Left", [](TControl& c, const TPropValue& v) { c.SetLeft(v.AsInt16()); }));
-    List.push_back(MakeProp<TControl>(
-        "Top", [](TControl& c, const TPropValue& v) { c.SetTop(v.AsInt16()); }));
+    List.push_back(
+        MakeProp<TControl>("Top", [](TControl& c, const TPropValue& v) { c.SetTop(v.AsInt16()); }));
     List.push_back(MakeProp<TControl>(
         "Width", [](TControl& c, const TPropValue& v) { c.SetWidth(v.AsInt16()); }));
     List.push_back(MakeProp<TControl>(
@@ -311,8 +310,8 @@ TPropInfo TControl::PropAlign()
 
 TPropInfo TControl::PropCaption()
 {
-    return MakeProp<TControl>(
-        "Caption", [](TControl& c, const TPropValue& v) { c.SetCaption(v.AsString()); });
+    return MakeProp<TControl>("Caption",
+                              [](TControl& c, const TPropValue& v) { c.SetCaption(v.AsString()); });
 }
 
 TPropInfo TControl::PropColor()
@@ -323,8 +322,8 @@ TPropInfo TControl::PropColor()
 
 TPropInfo TControl::PropEnabled()
 {
-    return MakeProp<TControl>(
-        "Enabled", [](TControl& c, const TPropValue& v) { c.SetEnabled(v.AsBool()); });
+    return MakeProp<TControl>("Enabled",
+                              [](TControl& c, const TPropValue& v) { c.SetEnabled(v.AsBool()); });
 }
 
 TPropInfo TControl::PropFont()
@@ -353,14 +352,14 @@ TPropInfo TControl::PropParentShowHint()
 
 TPropInfo TControl::PropShowHint()
 {
-    return MakeProp<TControl>(
-        "ShowHint", [](TControl& c, const TPropValue& v) { c.SetShowHint(v.AsBool()); });
+    return MakeProp<TControl>("ShowHint",
+                              [](TControl& c, const TPropValue& v) { c.SetShowHint(v.AsBool()); });
 }
 
 TPropInfo TControl::PropVisible()
 {
-    return MakeProp<TControl>(
-        "Visible", [](TControl& c, const TPropValue& v) { c.SetVisible(v.AsBool()); });
+    return MakeProp<TControl>("Visible",
+                              [](TControl& c, const TPropValue& v) { c.SetVisible(v.AsBool()); });
 }
 
 TPropInfo TControl::PropOnClick()

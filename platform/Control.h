@@ -16,7 +16,8 @@ enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 // Keys and buttons held during a mouse event.
-struct TShiftState {
+struct TShiftState
+{
     enum : uint8_t {
         ssShift = 1,
         ssAlt = 2,
@@ -31,14 +32,16 @@ struct TShiftState {
     friend constexpr bool operator==(TShiftState, TShiftState) = default;
 };
 
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int16_t X, int16_t Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int16_t X, int16_t Y)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                       int16_t X, int16_t Y)>;
+using TMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int16_t X, int16_t Y)>;
 using TCursor = int16_t;
 
 // A visual element with bounds in its parent's client area. Left, Top, Width and
 // Height are 16-bit pixel values; writing one calls SetBounds with the other three.
-class TControl : public TComponent {
+class TControl : public TComponent
+{
 public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;

@@ -42,7 +42,8 @@ QMessageBox::Icon IconOf(TMsgDlgType Type)
     return QMessageBox::NoIcon;
 }
 
-struct ButtonInfo {
+struct ButtonInfo
+{
     TMsgDlgBtn Button;
     const char* Caption;
     int Result;

@@ -31,7 +31,8 @@ enum TModalResult : int {
 };
 
 // What a message box was asked to show.
-struct TMessageDlgRequest {
+struct TMessageDlgRequest
+{
     std::string Message;
     std::string Caption; // from the type: "Warning", "Error", "Information", "Confirm"
     TMsgDlgType Type;

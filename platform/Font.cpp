@@ -112,10 +112,10 @@ void TFont::GetPublished(TPropList& List)
             f.SetColor(v.AsInt32());
         }
     }));
-    List.push_back(MakeProp<TFont>(
-        "Height", [](TFont& f, const TPropValue& v) { f.SetHeight(v.AsInt16()); }));
-    List.push_back(MakeProp<TFont>(
-        "Name", [](TFont& f, const TPropValue& v) { f.SetName(v.AsString()); }));
+    List.push_back(
+        MakeProp<TFont>("Height", [](TFont& f, const TPropValue& v) { f.SetHeight(v.AsInt16()); }));
+    List.push_back(
+        MakeProp<TFont>("Name", [](TFont& f, const TPropValue& v) { f.SetName(v.AsString()); }));
     List.push_back(MakeProp<TFont>("Style", [](TFont& f, const TPropValue& v) {
         TFontStyles styles;
         for (const std::string& s : v.AsSet()) {

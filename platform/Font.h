@@ -10,7 +10,8 @@
 enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 // A set of font styles.
-struct TFontStyles {
+struct TFontStyles
+{
     uint8_t Bits = 0;
 
     constexpr TFontStyles() = default;
@@ -26,7 +27,8 @@ struct TFontStyles {
 // A font as controls and canvases hold it. A negative Height is the character height
 // in pixels, a positive one the cell height. The GDI font behind Handle is created
 // on demand and follows every change.
-class TFont : public TPersistent {
+class TFont : public TPersistent
+{
 public:
     TFont();
     ~TFont() override;

@@ -131,9 +131,8 @@ void TForm::GetPublished(TPropList& List)
     List.push_back(PropParentFont());
     List.push_back(PropShowHint());
     List.push_back(PropInert("Icon"));
-    List.push_back(MakeProp<TForm>("PixelsPerInch", [](TForm& f, const TPropValue& v) {
-        f.SetPixelsPerInch(v.AsInt16());
-    }));
+    List.push_back(MakeProp<TForm>(
+        "PixelsPerInch", [](TForm& f, const TPropValue& v) { f.SetPixelsPerInch(v.AsInt16()); }));
     List.push_back(PropInert("Position"));
     List.push_back(MakeProp<TForm>(
         "TextHeight", [](TForm& f, const TPropValue& v) { f.SetTextHeight(v.AsInt16()); }));

@@ -11,7 +11,8 @@ enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog }
 // are those of its client area. Positions, sizes and fonts in its form description are
 // pixels at PixelsPerInch; on a screen of another resolution the whole window is scaled
 // in proportion when the description has been read.
-class TForm : public TWinControl {
+class TForm : public TWinControl
+{
 public:
     explicit TForm(TComponent* AOwner);
 

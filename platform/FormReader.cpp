@@ -34,7 +34,8 @@ std::map<std::string, TComponentFactory>& Registry()
 
 // ---- parsing ------------------------------------------------------------------------------
 
-class Parser {
+class Parser
+{
 public:
     Parser(std::string_view Text, const std::string& Source) : FText(Text), FSource(Source) {}
 
@@ -72,8 +73,14 @@ private:
     bool AtEnd() const { return FPos >= FText.size(); }
     char Peek() const { return AtEnd() ? '\0' : FText[FPos]; }
 
-    static bool IdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
-    static bool IdentChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
+    static bool IdentStart(char C)
+    {
+        return std::isalpha(static_cast<unsigned char>(C)) || C == '_';
+    }
+    static bool IdentChar(char C)
+    {
+        return std::isalnum(static_cast<unsigned char>(C)) || C == '_';
+    }
 
     std::string Ident()
     {
@@ -280,12 +287,10 @@ private:
 
 // ---- applying -----------------------------------------------------------------------------
 
-class Reader {
+class Reader
+{
 public:
-    Reader(TComponent* Root, const std::string& Source) : FSource(Source)
-    {
-        FContext.Root = Root;
-    }
+    Reader(TComponent* Root, const std::string& Source) : FSource(Source) { FContext.Root = Root; }
 
     void ReadObject(TComponent* Instance, const TFormObject& Node)
     {
@@ -316,7 +321,8 @@ private:
     {
         // Each value goes where its class publishes it, in that order; values of one
         // class property ("Font.") keep the order of the sub-object's own list.
-        struct Item {
+        struct Item
+        {
             std::vector<size_t> Rank;
             const TFormObject::Property* Prop;
         };
@@ -353,7 +359,8 @@ private:
             if (!last) {
                 if (!it->Object)
                     Fail(P.Value.Line, Node,
-                         "property '" + P.Path[i] + "' has no sub-property '" + P.Path[i + 1] + "'");
+                         "property '" + P.Path[i] + "' has no sub-property '" + P.Path[i + 1] +
+                             "'");
                 target = it->Object(*target);
             }
         }
@@ -420,9 +427,8 @@ TFormObject ParseFormDescription(std::string_view Text, const std::string& Sourc
     return Parser(Text, Source).ParseRoot();
 }
 
-void ReadComponentDescription(TComponent* Root, const std::string& RootClass,
-                              std::string_view Text, const std::string& Source,
-                              const std::function<void()>& BeforeLoaded)
+void ReadComponentDescription(TComponent* Root, const std::string& RootClass, std::string_view Text,
+                              const std::string& Source, const std::function<void()>& BeforeLoaded)
 {
     const TFormObject root = ParseFormDescription(Text, Source);
     if (root.ClassName != RootClass)

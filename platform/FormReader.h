@@ -25,18 +25,19 @@ using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
 // Makes a class known to the reader under its name.
 void RegisterComponentClass(const std::string& Name, TComponentFactory Factory);
 
-template <class T>
-void RegisterComponentClass(const std::string& Name)
+template <class T> void RegisterComponentClass(const std::string& Name)
 {
     RegisterComponentClass(Name, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
 }
 
 // One object of a description, as parsed.
-struct TFormObject {
+struct TFormObject
+{
     std::string Name;
     std::string ClassName;
     int Line = 0;
-    struct Property {
+    struct Property
+    {
         std::vector<std::string> Path; // "Font.Height" is {"Font", "Height"}
         TPropValue Value;
     };
@@ -53,6 +54,6 @@ TFormObject ParseFormDescription(std::string_view Text, const std::string& Sourc
 // publishes them, sets Root's published field of the same name, and binds events to
 // Root's published methods. BeforeLoaded runs once all is read, before every
 // component's Loaded. Raises EReadError naming Source, the line and the property.
-void ReadComponentDescription(TComponent* Root, const std::string& RootClass,
-                              std::string_view Text, const std::string& Source,
+void ReadComponentDescription(TComponent* Root, const std::string& RootClass, std::string_view Text,
+                              const std::string& Source,
                               const std::function<void()>& BeforeLoaded = {});

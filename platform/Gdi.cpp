@@ -7,10 +7,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
-struct TGdiFont {
+struct TGdiFont
+{
     LOGFONT Log;
     QFont Font;
-    int SelectedIn = 0;        // number of device contexts holding it
+    int SelectedIn = 0;         // number of device contexts holding it
     bool DeletePending = false; // delete once no context holds it
 };
 
@@ -40,8 +41,8 @@ QFont MakeQFont(const LOGFONT& Log)
     } else {
         font.setPixelSize(16);
     }
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(
-        Log.lfWeight == 0 ? FW_NORMAL : Log.lfWeight, 1, 1000)));
+    font.setWeight(static_cast<QFont::Weight>(
+        std::clamp<int>(Log.lfWeight == 0 ? FW_NORMAL : Log.lfWeight, 1, 1000)));
     font.setItalic(Log.lfItalic != 0);
     font.setUnderline(Log.lfUnderline != 0);
     font.setStrikeOut(Log.lfStrikeOut != 0);
@@ -162,18 +163,16 @@ double EscapementDegrees(HFONT Font)
 QString FamilyForFace(const std::string& Face)
 {
     const QString face = QString::fromLatin1(Face.c_str());
-    struct Substitute {
+    struct Substitute
+    {
         const char* Face;
         const char* Family;
     };
     // Faces of the classic desktop and installed faces with the same metrics.
     static constexpr Substitute substitutes[] = {
-        {"Arial", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Helvetica", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"MS Serif", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},     {"MS Sans Serif", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+        {"MS Serif", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
     };
     if (qGuiApp && QFontDatabase::hasFamily(face))
         return face;

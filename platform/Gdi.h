@@ -21,7 +21,8 @@ inline constexpr uint8_t OUT_TT_ONLY_PRECIS = 7;
 
 // The 50-byte font description of the 16-bit GDI.
 #pragma pack(push, 1)
-struct LOGFONT {
+struct LOGFONT
+{
     int16_t lfHeight;
     int16_t lfWidth;
     int16_t lfEscapement; // tenths of a degree, counter-clockwise
@@ -46,7 +47,8 @@ struct TDeviceContext;
 using HDC = TDeviceContext*;
 
 // Watches what is done on a device context; tests use it to record drawing.
-class TGdiTrace {
+class TGdiTrace
+{
 public:
     virtual ~TGdiTrace() = default;
     virtual void OnSelectFont(HFONT) {}
@@ -54,21 +56,19 @@ public:
     virtual void OnTextOut(int /*X*/, int /*Y*/, const std::string& /*Text*/,
                            const LOGFONT& /*Font*/, COLORREF /*TextColor*/, bool /*Opaque*/,
                            COLORREF /*BkColor*/)
-    {
-    }
-    virtual void OnPolygon(const std::vector<QPoint>& /*Points*/, COLORREF /*Pen*/,
-                           bool /*Filled*/, COLORREF /*Brush*/)
-    {
-    }
+    {}
+    virtual void OnPolygon(const std::vector<QPoint>& /*Points*/, COLORREF /*Pen*/, bool /*Filled*/,
+                           COLORREF /*Brush*/)
+    {}
     virtual void OnEllipse(int, int, int, int, COLORREF /*Pen*/, bool /*Filled*/,
                            COLORREF /*Brush*/)
-    {
-    }
+    {}
     virtual void OnLine(QPoint /*From*/, QPoint /*To*/, COLORREF /*Pen*/) {}
 };
 
 // Measures text for a device context; tests replace the font's own metrics with it.
-class TTextMeasurer {
+class TTextMeasurer
+{
 public:
     virtual ~TTextMeasurer() = default;
     virtual QSize Measure(const LOGFONT& Font, const std::string& Text) = 0;
@@ -76,7 +76,8 @@ public:
 
 // State of a device context: the selected font and the text colour. Drawing
 // itself goes through the canvas that owns the context.
-struct TDeviceContext {
+struct TDeviceContext
+{
     HFONT Font = nullptr;
     COLORREF TextColor = 0;
     TGdiTrace* Trace = nullptr;

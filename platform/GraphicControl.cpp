@@ -4,7 +4,8 @@
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,
 // otherwise straight onto the surface, clipped to the control.
-class TControlCanvas : public TCanvas {
+class TControlCanvas : public TCanvas
+{
 public:
     explicit TControlCanvas(TGraphicControl* Control) : FControl(Control) {}
 
@@ -33,7 +34,6 @@ private:
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
-{
-}
+{}
 
 TGraphicControl::~TGraphicControl() = default;

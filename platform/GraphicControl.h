@@ -9,7 +9,8 @@
 // surface, in z-order, by calling Paint with the canvas set up on the control's
 // rectangle. Outside Paint the canvas draws straight onto the parent's surface,
 // clipped to the control.
-class TGraphicControl : public TControl {
+class TGraphicControl : public TControl
+{
 public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;

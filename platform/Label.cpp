@@ -139,9 +139,8 @@ TPropInfo TCustomLabel::PropShowAccelChar()
 
 TPropInfo TCustomLabel::PropTransparent()
 {
-    return MakeProp<TCustomLabel>("Transparent", [](TCustomLabel& l, const TPropValue& v) {
-        l.SetTransparent(v.AsBool());
-    });
+    return MakeProp<TCustomLabel>(
+        "Transparent", [](TCustomLabel& l, const TPropValue& v) { l.SetTransparent(v.AsBool()); });
 }
 
 void TLabel::GetPublished(TPropList& List)

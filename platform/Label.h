@@ -6,7 +6,8 @@ enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // A line of text. While AutoSize holds the label sizes itself to its caption in its
 // font; an opaque label fills its rectangle with its colour first.
-class TCustomLabel : public TGraphicControl {
+class TCustomLabel : public TGraphicControl
+{
 public:
     explicit TCustomLabel(TComponent* AOwner);
 
@@ -42,7 +43,8 @@ private:
     bool FShowAccelChar = true;
 };
 
-class TLabel : public TCustomLabel {
+class TLabel : public TCustomLabel
+{
 public:
     explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
     void GetPublished(TPropList& List) override;

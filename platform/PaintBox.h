@@ -4,7 +4,8 @@
 
 // An area to draw on through its canvas. It draws nothing of its own: without an
 // OnPaint handler a repaint leaves its parent's background there.
-class TPaintBox : public TGraphicControl {
+class TPaintBox : public TGraphicControl
+{
 public:
     explicit TPaintBox(TComponent* AOwner);
 

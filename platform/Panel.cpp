@@ -19,8 +19,8 @@ void Frame3D(QPainter& Painter, QRect& Rect, TColor TopColor, TColor BottomColor
     const QColor bottom = ColorToQColor(BottomColor);
     for (int i = 0; i < Width && Rect.width() > 1 && Rect.height() > 1; ++i) {
         const int l = Rect.left(), t = Rect.top(), r = Rect.right(), b = Rect.bottom();
-        Painter.fillRect(QRect(l, t, r - l, 1), top);       // top edge
-        Painter.fillRect(QRect(l, t, 1, b - t), top);       // left edge
+        Painter.fillRect(QRect(l, t, r - l, 1), top);        // top edge
+        Painter.fillRect(QRect(l, t, 1, b - t), top);        // left edge
         Painter.fillRect(QRect(l + 1, b, r - l, 1), bottom); // bottom edge
         Painter.fillRect(QRect(r, t, 1, b - t + 1), bottom); // right edge
         Rect.adjust(1, 1, -1, -1);

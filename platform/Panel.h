@@ -6,7 +6,8 @@ enum class TBevelCut : uint8_t { bvNone, bvLowered, bvRaised };
 
 // A container that draws its colour and its bevels; its client rectangle is its whole
 // area, its aligned children are arranged inside the bevels.
-class TPanel : public TWinControl {
+class TPanel : public TWinControl
+{
 public:
     explicit TPanel(TComponent* AOwner);
 

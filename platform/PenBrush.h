@@ -8,7 +8,8 @@ enum class TPenStyle : uint8_t { psSolid, psClear };
 enum class TBrushStyle : uint8_t { bsSolid, bsClear };
 
 // The canvas pen: a one-pixel solid black line unless changed.
-class TPen {
+class TPen
+{
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
@@ -24,7 +25,8 @@ private:
 };
 
 // The canvas brush: solid white unless changed.
-class TBrush {
+class TBrush
+{
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }

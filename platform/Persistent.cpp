@@ -32,8 +32,8 @@ int64_t TPropValue::AsInteger(int64_t Min, int64_t Max) const
 {
     Expect(*this, Kind::Integer);
     if (Int < Min || Int > Max)
-        throw EReadError(std::to_string(Int) + " is out of range " + std::to_string(Min) +
-                         ".." + std::to_string(Max));
+        throw EReadError(std::to_string(Int) + " is out of range " + std::to_string(Min) + ".." +
+                         std::to_string(Max));
     return Int;
 }
 

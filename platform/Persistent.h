@@ -13,13 +13,15 @@ class TComponent;
 
 // Raised when a form description cannot be read; the message names the source,
 // the line and the property.
-class EReadError : public std::runtime_error {
+class EReadError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One value as a form description records it.
-struct TPropValue {
+struct TPropValue
+{
     enum class Kind { Integer, String, Ident, Set, Binary };
 
     Kind ValueKind = Kind::Integer;
@@ -40,8 +42,7 @@ struct TPropValue {
     const std::vector<std::string>& AsSet() const;
     const std::vector<uint8_t>& AsBinary() const;
 
-    template <class E>
-    E AsEnum(std::initializer_list<std::pair<const char*, E>> Names) const
+    template <class E> E AsEnum(std::initializer_list<std::pair<const char*, E>> Names) const
     {
         const std::string& id = AsIdent();
         for (const auto& [name, value] : Names) {
@@ -54,14 +55,16 @@ struct TPropValue {
 
 // What reading a form description knows while it applies values: the root component,
 // whose published methods and fields events and references are bound to.
-struct TReadContext {
+struct TReadContext
+{
     TComponent* Root = nullptr;
 };
 
 // A published property: its name and how a recorded value is applied. A class
 // property (Font, Picture, Glyph) instead gives the object that receives the
 // recorded sub-properties ("Font.Height").
-struct TPropInfo {
+struct TPropInfo
+{
     std::string Name;
     std::function<void(TPersistent& Instance, const TPropValue& Value, TReadContext& Context)>
         Write;
@@ -70,7 +73,8 @@ struct TPropInfo {
 
 using TPropList = std::vector<TPropInfo>;
 
-class TObject {
+class TObject
+{
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -80,14 +84,14 @@ public:
 
 // An object with published properties. GetPublished lists them in the order the
 // class publishes them: the ancestors' first, then the class's own.
-class TPersistent : public TObject {
+class TPersistent : public TObject
+{
 public:
     virtual void GetPublished(TPropList& List);
 };
 
 // Helpers to write property tables: the lambda receives the instance as its own class.
-template <class T, class F>
-TPropInfo MakeProp(const char* Name, F Apply)
+template <class T, class F> TPropInfo MakeProp(const char* Name, F Apply)
 {
     TPropInfo info;
     info.Name = Name;
@@ -100,8 +104,7 @@ TPropInfo MakeProp(const char* Name, F Apply)
     return info;
 }
 
-template <class T, class F>
-TPropInfo MakeObjectProp(const char* Name, F Get)
+template <class T, class F> TPropInfo MakeObjectProp(const char* Name, F Get)
 {
     TPropInfo info;
     info.Name = Name;

@@ -6,7 +6,8 @@ enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 
 // A scroll bar whose OnChange fires at every change of Position, thumb tracking
 // included, and whose Position always lies in Min..Max.
-class TScrollBar : public TWinControl {
+class TScrollBar : public TWinControl
+{
 public:
     explicit TScrollBar(TComponent* AOwner);
 

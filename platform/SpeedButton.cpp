@@ -6,7 +6,8 @@
 namespace {
 
 // A Qt button whose checked state only the speed button sets.
-class TSpeedButtonWidget : public QToolButton {
+class TSpeedButtonWidget : public QToolButton
+{
 public:
     TSpeedButtonWidget() { setFocusPolicy(Qt::NoFocus); }
 
@@ -16,8 +17,7 @@ protected:
 
 } // namespace
 
-TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TWinControl(AOwner, new TSpeedButtonWidget, false)
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TWinControl(AOwner, new TSpeedButtonWidget, false)
 {
     auto* button = static_cast<QToolButton*>(Widget());
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -109,18 +109,17 @@ void TSpeedButton::GlyphChanged()
 void TSpeedButton::GetPublished(TPropList& List)
 {
     TWinControl::GetPublished(List);
-    List.push_back(MakeProp<TSpeedButton>("AllowAllUp", [](TSpeedButton& b, const TPropValue& v) {
-        b.SetAllowAllUp(v.AsBool());
-    }));
-    List.push_back(MakeProp<TSpeedButton>("GroupIndex", [](TSpeedButton& b, const TPropValue& v) {
-        b.SetGroupIndex(v.AsInt16());
-    }));
+    List.push_back(MakeProp<TSpeedButton>(
+        "AllowAllUp", [](TSpeedButton& b, const TPropValue& v) { b.SetAllowAllUp(v.AsBool()); }));
+    List.push_back(MakeProp<TSpeedButton>(
+        "GroupIndex", [](TSpeedButton& b, const TPropValue& v) { b.SetGroupIndex(v.AsInt16()); }));
     List.push_back(MakeProp<TSpeedButton>(
         "Down", [](TSpeedButton& b, const TPropValue& v) { b.SetDown(v.AsBool()); }));
     List.push_back(PropCaption());
     List.push_back(PropEnabled());
     List.push_back(PropFont());
-    List.push_back(MakeObjectProp<TSpeedButton>("Glyph", [](TSpeedButton& b) { return b.Glyph(); }));
+    List.push_back(
+        MakeObjectProp<TSpeedButton>("Glyph", [](TSpeedButton& b) { return b.Glyph(); }));
     List.push_back(PropInert("Layout"));
     List.push_back(PropInert("Margin"));
     List.push_back(PropInert("NumGlyphs"));

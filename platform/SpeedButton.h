@@ -7,7 +7,8 @@
 // first, then runs OnClick; putting it down pulls the other buttons of its group on
 // the same parent up; with AllowAllUp a down button can be clicked up. Setting Down
 // from code fires no OnClick.
-class TSpeedButton : public TWinControl {
+class TSpeedButton : public TWinControl
+{
 public:
     explicit TSpeedButton(TComponent* AOwner);
 

@@ -7,7 +7,8 @@ class TWinControl;
 // The Qt widget of a windowed control that draws itself: shows the control's retained
 // surface and routes mouse input and hint requests to the control and its graphic
 // children.
-class TSurfaceWidget : public QWidget {
+class TSurfaceWidget : public QWidget
+{
 public:
     explicit TSurfaceWidget(QWidget* Parent);
 

@@ -79,14 +79,14 @@ void TTimer::GetPublished(TPropList& List)
     List.push_back(MakeProp<TTimer>("Interval", [](TTimer& t, const TPropValue& v) {
         t.SetInterval(static_cast<uint16_t>(v.AsInteger(0, 65535)));
     }));
-    List.push_back(MakeProp<TTimer>("OnTimer", [](TTimer& t, const TPropValue& v,
-                                                 TReadContext& ctx) {
-        const std::any* h = ctx.Root ? ctx.Root->MethodAddress(v.AsIdent()) : nullptr;
-        const auto* e = h ? std::any_cast<TNotifyEvent>(h) : nullptr;
-        if (!e)
-            throw EReadError("no published method '" + v.AsIdent() + "' fits OnTimer");
-        t.SetOnTimer(*e);
-    }));
+    List.push_back(
+        MakeProp<TTimer>("OnTimer", [](TTimer& t, const TPropValue& v, TReadContext& ctx) {
+            const std::any* h = ctx.Root ? ctx.Root->MethodAddress(v.AsIdent()) : nullptr;
+            const auto* e = h ? std::any_cast<TNotifyEvent>(h) : nullptr;
+            if (!e)
+                throw EReadError("no published method '" + v.AsIdent() + "' fits OnTimer");
+            t.SetOnTimer(*e);
+        }));
 }
 
 int TTimer::SystemTimersInUse()

@@ -8,7 +8,8 @@
 class QTimer;
 
 // The system has run out of a resource, such as timers.
-class EOutOfResources : public std::runtime_error {
+class EOutOfResources : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -17,7 +18,8 @@ public:
 // Enabled holds. A system timer is held only while Interval is not 0, Enabled holds and
 // OnTimer is set; taking one when the system has none left raises EOutOfResources
 // "Not enough timers available".
-class TTimer : public TComponent {
+class TTimer : public TComponent
+{
 public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;

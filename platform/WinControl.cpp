@@ -83,8 +83,8 @@ bool TSurfaceWidget::event(QEvent* Event)
             target = FControl;
         if (target->HintShown()) {
             const QRect area = target == FControl ? rect() : target->BoundsRect();
-            QToolTip::showText(help->globalPos(), QString::fromLatin1(target->Hint().c_str()),
-                               this, area);
+            QToolTip::showText(help->globalPos(), QString::fromLatin1(target->Hint().c_str()), this,
+                               area);
         } else {
             QToolTip::hideText();
             Event->ignore();

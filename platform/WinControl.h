@@ -17,7 +17,8 @@ class TGraphicControl;
 // into it in z-order. Invalidate marks a part of the surface for repainting from the
 // event loop; Update repaints the marked part at once. What is drawn straight onto
 // the surface (a paint box's canvas) stays there until that part is repainted.
-class TWinControl : public TControl {
+class TWinControl : public TControl
+{
 public:
     // Takes ownership of Widget. With HasSurface the widget must be a surface widget
     // made by MakeSurfaceWidget.

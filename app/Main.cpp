@@ -1,0 +1,200 @@
+#include "app/Main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <QFile>
+
+#include "platform/Dialogs.h"
+#include "platform/FormReader.h"
+#include "platform/Label.h"
+#include "platform/PaintBox.h"
+#include "platform/Panel.h"
+#include "platform/ScrollBar.h"
+#include "platform/SpeedButton.h"
+#include "platform/Timer.h"
+
+TRealPoint CtrlPnts[MaxCtrlPnts + 1];
+TRealPoint CurvePnts[301];
+int16_t NumOfPnts = 0;
+int16_t DragIndex = 0;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// A real coordinate as a pixel: truncated toward zero, in the 16-bit range.
+int16_t Pixel(RNUMBER Value)
+{
+    const long double t = truncl(static_cast<long double>(Value));
+    return static_cast<int16_t>(std::clamp<long double>(t, INT16_MIN, INT16_MAX));
+}
+
+// The red marker of a control point, a small circle filled with the canvas brush.
+void DrawMarker(TCanvas* Canvas, const TRealPoint& P)
+{
+    const int x = Pixel(P.X);
+    const int y = Pixel(P.Y);
+    Canvas->Pen()->SetColor(clRed);
+    Canvas->Ellipse(x - 2, y - 2, x + 2, y + 2);
+}
+
+} // namespace
+
+std::string_view MainFormDescription()
+{
+    static const QByteArray text = [] {
+        QFile file(QStringLiteral(":/Main.dfm"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return std::string_view(text.constData(), static_cast<size_t>(text.size()));
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
+{
+    PublishField("Panel1", Panel1);
+    PublishField("Panel2", Panel2);
+    PublishField("Panel3", Panel3);
+    PublishField("spdBtnStart", spdBtnStart);
+    PublishField("spdBtnClear", spdBtnClear);
+    PublishField("spdBtnExit", spdBtnExit);
+    PublishField("Panel4", Panel4);
+    PublishField("Panel5", Panel5);
+    PublishField("PaintBox1", PaintBox1);
+    PublishField("Timer1", Timer1);
+    PublishField("Label1", Label1);
+    PublishField("lblNumOfPnts", lblNumOfPnts);
+    PublishField("spdBtnCtrlPnts", spdBtnCtrlPnts);
+    PublishField("spdBtnCtrlLine", spdBtnCtrlLine);
+    PublishField("spdBtnRedraw", spdBtnRedraw);
+    PublishField("spdBtnDrag", spdBtnDrag);
+    PublishField("ScrollBar1", ScrollBar1);
+    PublishField("Label2", Label2);
+    PublishField("Label3", Label3);
+
+    PublishMethod("Exit1Click", &TForm1::Exit1Click);
+    PublishMethod("Timer1Timer", &TForm1::Timer1Timer);
+    PublishMethod("PaintBox1MouseUp", &TForm1::PaintBox1MouseUp);
+    PublishMethod("spdBtnClearClick", &TForm1::spdBtnClearClick);
+    PublishMethod("DrawBezier", &TForm1::DrawBezier);
+    PublishMethod("spdBtnRedrawClick", &TForm1::spdBtnRedrawClick);
+    PublishMethod("PaintBox1MouseMove", &TForm1::PaintBox1MouseMove);
+    PublishMethod("spdBtnDragClick", &TForm1::spdBtnDragClick);
+    PublishMethod("PaintBox1MouseDown", &TForm1::PaintBox1MouseDown);
+    PublishMethod("ScrollBar1Change", &TForm1::ScrollBar1Change);
+
+    ReadDescription("TForm1", MainFormDescription(), "Main.dfm");
+}
+
+void TForm1::Exit1Click(TObject*)
+{
+    Close();
+}
+
+void TForm1::Timer1Timer(TObject*) {}
+
+void TForm1::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, int16_t X, int16_t Y)
+{
+    if (!spdBtnStart->Down() || Button != TMouseButton::mbLeft || spdBtnDrag->Down()) {
+        DragIndex = -1;
+        return;
+    }
+    if (NumOfPnts == MaxCtrlPnts) {
+        DrawBezier();
+        MessageDlg("This demo program allows max " + std::to_string(MaxCtrlPnts) +
+                       " control points.",
+                   TMsgDlgType::mtWarning, mbOK, 0);
+        return;
+    }
+    CtrlPnts[NumOfPnts].X = RNUMBER(static_cast<long double>(X));
+    CtrlPnts[NumOfPnts].Y = RNUMBER(static_cast<long double>(Y));
+    TCanvas* canvas = PaintBox1->Canvas();
+    if (spdBtnCtrlLine->Down() && NumOfPnts > 0) {
+        canvas->Pen()->SetColor(clYellow);
+        canvas->MoveTo(Pixel(CtrlPnts[NumOfPnts - 1].X), Pixel(CtrlPnts[NumOfPnts - 1].Y));
+        canvas->LineTo(Pixel(CtrlPnts[NumOfPnts].X), Pixel(CtrlPnts[NumOfPnts].Y));
+    }
+    if (spdBtnCtrlPnts->Down())
+        DrawMarker(canvas, CtrlPnts[NumOfPnts]);
+    ++NumOfPnts;
+    lblNumOfPnts->SetCaption(std::to_string(NumOfPnts));
+    if (NumOfPnts > 2)
+        DrawBezier();
+    DragIndex = -1;
+}
+
+void TForm1::spdBtnClearClick(TObject*)
+{
+    spdBtnDrag->SetDown(false);
+    PaintBox1->Refresh();
+    NumOfPnts = 0;
+    lblNumOfPnts->SetCaption("0");
+}
+
+void TForm1::DrawBezier()
+{
+    if (NumOfPnts < 3)
+        return;
+    PaintBox1->Refresh();
+    const int16_t smoothness = static_cast<int16_t>(ScrollBar1->Position());
+    BezierCurve(CtrlPnts, NumOfPnts, smoothness, CurvePnts);
+
+    TCanvas* canvas = PaintBox1->Canvas();
+    // Polygon line into each point, then its marker over the line's end.
+    for (int i = 0; i < NumOfPnts; ++i) {
+        if (spdBtnCtrlLine->Down()) {
+            if (i == 0) {
+                canvas->MoveTo(Pixel(CtrlPnts[0].X), Pixel(CtrlPnts[0].Y));
+            } else {
+                canvas->Pen()->SetColor(clYellow);
+                canvas->LineTo(Pixel(CtrlPnts[i].X), Pixel(CtrlPnts[i].Y));
+            }
+        }
+        if (spdBtnCtrlPnts->Down())
+            DrawMarker(canvas, CtrlPnts[i]);
+    }
+    // The curve over everything.
+    canvas->MoveTo(Pixel(CurvePnts[0].X), Pixel(CurvePnts[0].Y));
+    canvas->Pen()->SetColor(clNavy);
+    for (int i = 1; i < smoothness; ++i)
+        canvas->LineTo(Pixel(CurvePnts[i].X), Pixel(CurvePnts[i].Y));
+}
+
+void TForm1::spdBtnRedrawClick(TObject*)
+{
+    DrawBezier();
+}
+
+void TForm1::PaintBox1MouseMove(TObject*, TShiftState, int16_t X, int16_t Y)
+{
+    if (spdBtnDrag->Down() && DragIndex >= 0) {
+        CtrlPnts[DragIndex].X = RNUMBER(static_cast<long double>(X));
+        CtrlPnts[DragIndex].Y = RNUMBER(static_cast<long double>(Y));
+        DrawBezier();
+    }
+}
+
+void TForm1::spdBtnDragClick(TObject*)
+{
+    DragIndex = -1;
+}
+
+void TForm1::PaintBox1MouseDown(TObject*, TMouseButton Button, TShiftState, int16_t X, int16_t Y)
+{
+    if (Button != TMouseButton::mbLeft || !spdBtnDrag->Down())
+        return;
+    DragIndex = -1;
+    for (int16_t i = 0; i <= MaxCtrlPnts && DragIndex == -1; ++i) {
+        const long double dx = static_cast<long double>(CtrlPnts[i].X) - X;
+        const long double dy = static_cast<long double>(CtrlPnts[i].Y) - Y;
+        if (fabsl(dx) < PickTolerance && fabsl(dy) < PickTolerance)
+            DragIndex = i;
+    }
+}
+
+void TForm1::ScrollBar1Change(TObject*)
+{
+    DrawBezier();
+    Label3->SetCaption(std::to_string(ScrollBar1->Position()));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bezmath/BezMath.h"
+#include "platform/Control.h"
+#include "platform/Form.h"
+
+class TPanel;
+class TSpeedButton;
+class TPaintBox;
+class TTimer;
+class TLabel;
+class TScrollBar;
+class TMovingBall;
+class TRotateable3DLabel;
+class TBouncingImage;
+
+// The most control points the user can place.
+inline constexpr int16_t MaxCtrlPnts = 30;
+// A press picks a point when it lies less than this far from it on each axis.
+inline constexpr long double PickTolerance = 5.0L;
+
+// The control-point store: statically allocated, all zero at start. Placing fills
+// slots 0 to MaxCtrlPnts - 1; CurvePnts receives the curve that DrawBezier draws.
+extern TRealPoint CtrlPnts[MaxCtrlPnts + 1];
+extern TRealPoint CurvePnts[301];
+extern int16_t NumOfPnts;
+extern int16_t DragIndex;
+
+// The main window: the toolbar, the drawing area and the showcase around it, all
+// built from its form description.
+class TForm1 : public TForm
+{
+public:
+    explicit TForm1(TComponent* AOwner);
+
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TSpeedButton* spdBtnStart = nullptr;
+    TSpeedButton* spdBtnClear = nullptr;
+    TSpeedButton* spdBtnExit = nullptr;
+    TPanel* Panel4 = nullptr;
+    TPanel* Panel5 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    TMovingBall* MovingBall1 = nullptr;
+    TRotateable3DLabel* Rotateable3DLabel1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* lblNumOfPnts = nullptr;
+    TSpeedButton* spdBtnCtrlPnts = nullptr;
+    TSpeedButton* spdBtnCtrlLine = nullptr;
+    TSpeedButton* spdBtnRedraw = nullptr;
+    TSpeedButton* spdBtnDrag = nullptr;
+    TScrollBar* ScrollBar1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TRotateable3DLabel* Rotateable3DLabel3 = nullptr;
+    TBouncingImage* BouncingImage1 = nullptr;
+    TBouncingImage* BouncingImage2 = nullptr;
+
+    void Exit1Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void PaintBox1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int16_t X,
+                          int16_t Y);
+    void spdBtnClearClick(TObject* Sender);
+    void DrawBezier();
+    void spdBtnRedrawClick(TObject* Sender);
+    void PaintBox1MouseMove(TObject* Sender, TShiftState Shift, int16_t X, int16_t Y);
+    void spdBtnDragClick(TObject* Sender);
+    void PaintBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int16_t X,
+                            int16_t Y);
+    void ScrollBar1Change(TObject* Sender);
+};
+
+extern TForm1* Form1;
+
+// The form description the window is built from.
+std::string_view MainFormDescription();

@@ -1,0 +1,150 @@
+// The canvas keeps the classic GDI's pixel rules on top of QPainter.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+
+namespace {
+
+constexpr QRgb Background = 0xFFC0C0C0;
+
+// A canvas drawing on a small image.
+struct ImageCanvas
+{
+    QImage Image{40, 40, QImage::Format_RGB32};
+    QPainter Painter;
+    TCanvas Canvas;
+
+    ImageCanvas()
+    {
+        Image.fill(Background);
+        Painter.begin(&Image);
+        Canvas.Attach(&Painter);
+    }
+    QImage Finish()
+    {
+        Canvas.Detach();
+        Painter.end();
+        return Image;
+    }
+};
+
+std::vector<QPoint> PaintedPixels(const QImage& Image)
+{
+    std::vector<QPoint> out;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixel(x, y) != Background)
+                out.emplace_back(x, y);
+    return out;
+}
+
+struct LineCase
+{
+    const char* Name;
+    QPoint From, To;
+};
+
+class CanvasLine : public ::testing::TestWithParam<LineCase>
+{};
+
+TEST_P(CanvasLine, PaintsTheStartButNotTheEndPixel)
+{
+    const LineCase& c = GetParam();
+    ImageCanvas ic;
+    ic.Canvas.Pen()->SetColor(clNavy);
+    ic.Canvas.MoveTo(c.From.x(), c.From.y());
+    ic.Canvas.LineTo(c.To.x(), c.To.y());
+    const QImage img = ic.Finish();
+    EXPECT_EQ(img.pixel(c.From), 0xFF000080u) << "start pixel";
+    EXPECT_EQ(img.pixel(c.To), Background) << "end pixel";
+    const int expected = std::max(std::abs(c.To.x() - c.From.x()), std::abs(c.To.y() - c.From.y()));
+    EXPECT_EQ(static_cast<int>(PaintedPixels(img).size()), expected);
+    EXPECT_EQ(ic.Canvas.PenPos(), c.To);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CanvasLine,
+    ::testing::Values(LineCase{"Horizontal", {5, 5}, {15, 5}},
+                      LineCase{"Vertical", {5, 5}, {5, 20}}, LineCase{"Leftward", {30, 8}, {10, 8}},
+                      LineCase{"Upward", {7, 30}, {7, 4}}, LineCase{"Diagonal", {3, 3}, {13, 13}},
+                      LineCase{"DiagonalBack", {13, 13}, {3, 3}},
+                      LineCase{"Steep", {20, 2}, {23, 30}}, LineCase{"SteepUp", {23, 30}, {20, 2}},
+                      LineCase{"Shallow", {2, 30}, {37, 25}},
+                      LineCase{"OnePixel", {9, 9}, {10, 9}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
+{
+    ImageCanvas ic;
+    ic.Canvas.Pen()->SetColor(clRed);
+    ic.Canvas.Brush()->SetColor(clWhite);
+    ic.Canvas.Ellipse(10, 10, 15, 15); // a marker: (x - 2, y - 2) to (x + 2, y + 2) around 12
+    const QImage img = ic.Finish();
+    int minX = 99, minY = 99, maxX = -1, maxY = -1;
+    for (QPoint p : PaintedPixels(img)) {
+        minX = std::min(minX, p.x());
+        minY = std::min(minY, p.y());
+        maxX = std::max(maxX, p.x());
+        maxY = std::max(maxY, p.y());
+    }
+    EXPECT_EQ(minX, 10);
+    EXPECT_EQ(minY, 10);
+    EXPECT_EQ(maxX, 14);
+    EXPECT_EQ(maxY, 14);
+    EXPECT_EQ(img.pixel(12, 10), 0xFFFF0000u) << "outline in the pen";
+    EXPECT_EQ(img.pixel(12, 12), 0xFFFFFFFFu) << "inside in the brush";
+}
+
+TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
+{
+    ImageCanvas ic;
+    ic.Canvas.Pen()->SetColor(clRed);
+    ic.Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    ic.Canvas.Ellipse(0, 0, 20, 20);
+    const QImage img = ic.Finish();
+    EXPECT_EQ(img.pixel(10, 10), Background);
+    EXPECT_EQ(img.pixel(10, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(19, 10), 0xFFFF0000u) << "last column inside the box";
+    EXPECT_EQ(img.pixel(20, 10), Background) << "right edge is exclusive";
+    EXPECT_EQ(img.pixel(10, 20), Background) << "bottom edge is exclusive";
+}
+
+TEST(Canvas, OpaqueTextFillsItsCellAndClearTextDoesNot)
+{
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "clear");
+        ImageCanvas ic;
+        ic.Canvas.Font()->SetName("Arial");
+        ic.Canvas.Font()->SetHeight(-13);
+        ic.Canvas.Brush()->SetColor(clWhite);
+        ic.Canvas.Brush()->SetStyle(opaque ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+        const int w = ic.Canvas.TextWidth("ii");
+        const int h = ic.Canvas.TextHeight("ii");
+        ic.Canvas.TextOut(2, 2, "ii");
+        const QImage img = ic.Finish();
+        // The corner of the cell holds no ink.
+        EXPECT_EQ(img.pixel(2 + w - 1, 2), opaque ? 0xFFFFFFFFu : Background);
+        EXPECT_EQ(img.pixel(2 + w, 2 + h), Background) << "outside the cell";
+        EXPECT_EQ(ic.Canvas.PenPos(), QPoint(2 + w, 2));
+    }
+}
+
+TEST(Colors, SystemColoursResolveThroughOneTable)
+{
+    EXPECT_EQ(ColorToRGB(clRed), 0x0000FF);
+    EXPECT_EQ(ColorToRGB(clNavy), 0x800000);
+    EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<TColor>(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(ColorToRGB(clBtnHighlight), static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(ColorToRGB(clGrayText), static_cast<TColor>(GetSysColor(COLOR_GRAYTEXT)));
+    EXPECT_EQ(ColorToQColor(clYellow), QColor(255, 255, 0));
+    TColor c = 0;
+    EXPECT_TRUE(IdentToColor("clBtnFace", c));
+    EXPECT_EQ(c, clBtnFace);
+    EXPECT_FALSE(IdentToColor("clNoSuch", c));
+}
+
+} // namespace

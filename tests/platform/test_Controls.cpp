@@ -1,0 +1,294 @@
+// Windowed and graphic controls: retained surfaces, direct drawing, mouse routing and
+// capture, speed-button groups, label sizing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QTest>
+
+#include "platform/Label.h"
+#include "platform/PaintBox.h"
+#include "platform/Panel.h"
+#include "platform/ScrollBar.h"
+#include "platform/SpeedButton.h"
+
+namespace {
+
+const QRgb Face = ColorToQColor(clBtnFace).rgb();
+
+struct Recorded
+{
+    std::string What;
+    int X, Y;
+    friend bool operator==(const Recorded&, const Recorded&) = default;
+};
+
+// A panel with a paint box over most of it and a label on top of the box.
+struct Fixture
+{
+    std::unique_ptr<TPanel> Panel = std::make_unique<TPanel>(nullptr);
+    TPaintBox* Box;
+    TLabel* Label;
+    std::vector<Recorded> Events;
+
+    Fixture()
+    {
+        Panel->SetBevelOuter(TBevelCut::bvNone);
+        Panel->SetBounds(0, 0, 200, 100);
+        Box = new TPaintBox(Panel.get());
+        Box->SetParent(Panel.get());
+        Box->SetBounds(10, 10, 150, 80);
+        Label = new TLabel(Panel.get());
+        Label->SetParent(Panel.get());
+        Label->SetAutoSize(false);
+        Label->SetBounds(20, 20, 30, 15);
+        Label->SetCaption("x");
+        Box->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int16_t X, int16_t Y) {
+            Events.push_back({"box down", X, Y});
+        };
+        Box->OnMouseMove = [this](TObject*, TShiftState, int16_t X, int16_t Y) {
+            Events.push_back({"box move", X, Y});
+        };
+        Box->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int16_t X, int16_t Y) {
+            Events.push_back({"box up", X, Y});
+        };
+        Label->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int16_t X, int16_t Y) {
+            Events.push_back({"label down", X, Y});
+        };
+        Panel->Widget()->show();
+        Panel->Update();
+    }
+    QWidget* W() { return Panel->Widget(); }
+};
+
+TEST(Surface, DirectDrawingStaysUntilThatPartIsRepainted)
+{
+    Fixture f;
+    TCanvas* c = f.Box->Canvas();
+    c->Pen()->SetColor(clRed);
+    c->MoveTo(100, 50);
+    c->LineTo(110, 50);
+    QImage img = f.Panel->SurfaceImage();
+    EXPECT_EQ(img.pixel(110, 60), 0xFFFF0000u) << "drawn at the box's origin";
+
+    f.Box->Refresh(); // repaints at once: background, the box (nothing), the label
+    img = f.Panel->SurfaceImage();
+    EXPECT_EQ(img.pixel(110, 60), Face);
+}
+
+TEST(Surface, DirectDrawingIsClippedToTheBox)
+{
+    Fixture f;
+    TCanvas* c = f.Box->Canvas();
+    c->Pen()->SetColor(clRed);
+    c->MoveTo(-30, 5);
+    c->LineTo(500, 5); // far beyond both sides of the box
+    const QImage img = f.Panel->SurfaceImage();
+    EXPECT_EQ(img.pixel(9, 15), Face) << "left of the box";
+    EXPECT_EQ(img.pixel(10, 15), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(159, 15), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(160, 15), Face) << "right of the box";
+}
+
+TEST(Surface, InvalidateWaitsForTheEventLoopAndUpdatePaintsAtOnce)
+{
+    Fixture f;
+    f.Label->SetColor(clWhite);
+    EXPECT_EQ(f.Panel->SurfaceImage().pixel(21, 21), Face) << "not yet repainted";
+    f.Panel->Update();
+    EXPECT_EQ(f.Panel->SurfaceImage().pixel(21, 21), 0xFFFFFFFFu);
+}
+
+TEST(Surface, LaterControlsPaintOverEarlierOnes)
+{
+    Fixture f;
+    f.Label->SetColor(clWhite);
+    f.Box->OnPaint = [&](TObject*) {
+        f.Box->Canvas()->Brush()->SetColor(clBlue);
+        f.Box->Canvas()->FillRect(f.Box->ClientRect());
+    };
+    f.Panel->Invalidate();
+    f.Panel->Update();
+    const QImage img = f.Panel->SurfaceImage();
+    EXPECT_EQ(img.pixel(15, 15), 0xFF0000FFu) << "the box";
+    EXPECT_EQ(img.pixel(45, 25), 0xFFFFFFFFu) << "the opaque label over it";
+}
+
+TEST(MouseRouting, TopmostGraphicControlTakesThePress)
+{
+    Fixture f;
+    QTest::mousePress(f.W(), Qt::LeftButton, {}, QPoint(25, 25));
+    QTest::mouseRelease(f.W(), Qt::LeftButton, {}, QPoint(25, 25));
+    QTest::mousePress(f.W(), Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseRelease(f.W(), Qt::LeftButton, {}, QPoint(100, 50));
+    const std::vector<Recorded> expected = {
+        {"label down", 5, 5}, {"box down", 90, 40}, {"box up", 90, 40}};
+    EXPECT_EQ(f.Events, expected);
+}
+
+TEST(MouseRouting, APressCapturesTheMouseUntilRelease)
+{
+    Fixture f;
+    QTest::mousePress(f.W(), Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseMove(f.W(), QPoint(25, 25));                         // over the label
+    QTest::mouseRelease(f.W(), Qt::LeftButton, {}, QPoint(195, 95)); // outside the box
+    const std::vector<Recorded> expected = {
+        {"box down", 90, 40}, {"box move", 15, 15}, {"box up", 185, 85}};
+    EXPECT_EQ(f.Events, expected);
+}
+
+TEST(MouseRouting, PositionsBeyondTheSixteenBitRangeAreClamped)
+{
+    EXPECT_EQ(ClampToInt16(40000), 32767);
+    EXPECT_EQ(ClampToInt16(-40000), -32768);
+    EXPECT_EQ(ClampToInt16(-5), -5);
+}
+
+// ---- speed buttons --------------------------------------------------------------------------
+
+struct Toolbar
+{
+    std::unique_ptr<TPanel> Panel = std::make_unique<TPanel>(nullptr);
+    std::vector<TSpeedButton*> Buttons;
+    std::vector<std::pair<int, bool>> Clicks; // button, its Down when the handler ran
+
+    TSpeedButton* Add(int Group, bool AllowAllUp)
+    {
+        auto* b = new TSpeedButton(Panel.get());
+        b->SetParent(Panel.get());
+        b->SetAllowAllUp(AllowAllUp);
+        b->SetGroupIndex(Group);
+        const int index = static_cast<int>(Buttons.size());
+        b->OnClick = [this, b, index](TObject*) { Clicks.emplace_back(index, b->Down()); };
+        Buttons.push_back(b);
+        return b;
+    }
+};
+
+TEST(SpeedButton, GroupKeepsAtMostOneDownAndAllowAllUpLetsItGoUp)
+{
+    Toolbar t;
+    TSpeedButton* start = t.Add(1, true);
+    TSpeedButton* clear = t.Add(1, true);
+    start->SetDown(true);
+    EXPECT_TRUE(t.Clicks.empty()) << "Down from code fires no click";
+
+    clear->Click();
+    EXPECT_TRUE(clear->Down());
+    EXPECT_FALSE(start->Down());
+    clear->Click();
+    EXPECT_FALSE(clear->Down());
+    EXPECT_FALSE(start->Down());
+    const std::vector<std::pair<int, bool>> expected = {{1, true}, {1, false}};
+    EXPECT_EQ(t.Clicks, expected) << "the new state is in force when the handler runs";
+}
+
+TEST(SpeedButton, WithoutAllowAllUpADownButtonStaysDown)
+{
+    Toolbar t;
+    TSpeedButton* a = t.Add(5, false);
+    a->Click();
+    a->Click();
+    EXPECT_TRUE(a->Down());
+    a->SetDown(false);
+    EXPECT_TRUE(a->Down());
+}
+
+TEST(SpeedButton, GroupZeroNeverStaysDownAndOtherGroupsAreIndependent)
+{
+    Toolbar t;
+    TSpeedButton* plain = t.Add(0, false);
+    TSpeedButton* pnts = t.Add(2, true);
+    TSpeedButton* line = t.Add(3, true);
+    pnts->SetDown(true);
+    line->SetDown(true);
+    plain->Click();
+    plain->SetDown(true);
+    EXPECT_FALSE(plain->Down());
+    pnts->Click();
+    EXPECT_FALSE(pnts->Down());
+    EXPECT_TRUE(line->Down());
+}
+
+TEST(SpeedButton, AMouseClickOnTheButtonClicksIt)
+{
+    Toolbar t;
+    TSpeedButton* b = t.Add(4, true);
+    t.Panel->SetBounds(0, 0, 100, 40);
+    b->SetBounds(5, 5, 50, 29);
+    t.Panel->Widget()->show();
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(t.Clicks.size(), 1u);
+}
+
+// ---- scroll bar and label -------------------------------------------------------------------
+
+TEST(ScrollBar, ChangeFiresForEveryNewPositionWithinRange)
+{
+    TPanel panel(nullptr);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetMax(300);
+    bar->SetMin(2);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    bar->SetPosition(10);
+    bar->SetPosition(10);
+    bar->SetPosition(1000);
+    bar->SetPosition(-5);
+    EXPECT_EQ(seen, (std::vector<int>{10, 300, 2}));
+}
+
+TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
+{
+    TPanel panel(nullptr);
+    auto* label = new TLabel(&panel);
+    label->SetParent(&panel);
+    label->Font()->SetName("Arial");
+    label->Font()->SetHeight(-14);
+    label->SetCaption("Smoothness:");
+    TCanvas measure;
+    measure.SetFont(*label->Font());
+    EXPECT_EQ(label->Width(), measure.TextWidth("Smoothness:"));
+    EXPECT_EQ(label->Height(), measure.TextHeight("Smoothness:"));
+    EXPECT_EQ(label->Height(), 16) << "Arial's cell at 14 pixels";
+}
+
+TEST(Label, ParentFontAndColourFollowTheParent)
+{
+    TPanel panel(nullptr);
+    panel.Font()->SetName("Arial");
+    panel.Font()->SetHeight(-14);
+    auto* label = new TLabel(&panel);
+    label->SetParent(&panel);
+    EXPECT_TRUE(label->Font()->SameAs(*panel.Font()));
+    EXPECT_EQ(label->Color(), clBtnFace);
+    panel.Font()->SetHeight(-20);
+    EXPECT_EQ(label->Font()->Height(), -20);
+    label->Font()->SetHeight(-9);
+    EXPECT_FALSE(label->ParentFont());
+    panel.Font()->SetHeight(-30);
+    EXPECT_EQ(label->Font()->Height(), -9);
+}
+
+TEST(Ownership, AnOwnerDestroysWhatItOwnsAndAParentItsChildren)
+{
+    struct Probe : TComponent
+    {
+        bool* Alive;
+        Probe(TComponent* O, bool* A) : TComponent(O), Alive(A) { *Alive = true; }
+        ~Probe() override { *Alive = false; }
+    };
+    bool owned = false;
+    auto* panel = new TPanel(nullptr);
+    new Probe(panel, &owned);
+    auto* label = new TLabel(nullptr); // owned by nobody, but parented
+    label->SetParent(panel);
+    EXPECT_EQ(panel->ControlCount(), 1);
+    delete panel;
+    EXPECT_FALSE(owned);
+}
+
+} // namespace
