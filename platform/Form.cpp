@@ -83,7 +83,6 @@ void TForm::Show()
 {
     SetVisible(true);
     Widget()->show();
-    Widget()->raise();
     Widget()->activateWindow();
 }
 
