@@ -1,0 +1,97 @@
+// The real program in a real X session: placing points with the mouse and reading the
+// pixels back from a screenshot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "XSession.h"
+#include "bezmath/BezMath.h"
+
+#ifndef CURVATRIX_PROGRAM
+#error "CURVATRIX_PROGRAM must name the program under test"
+#endif
+
+namespace {
+
+// The drawing area's origin inside the window: toolbar 35, panel offsets 6 and 5, bevel 1.
+constexpr int AreaX = 7, AreaY = 41;
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!XSession::Available())
+            GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+        Window = X.StartProgram(CURVATRIX_PROGRAM);
+        ASSERT_FALSE(Window.empty()) << "the window did not appear";
+        Origin = X.Position(Window);
+        XSession::Sleep(300);
+    }
+    void Place(int X_, int Y_)
+    {
+        X.Click(Origin.first + AreaX + X_, Origin.second + AreaY + Y_);
+        XSession::Sleep(60);
+    }
+    QRgb Pixel(const QImage& Shot, int X_, int Y_) const
+    {
+        return Shot.pixel(Origin.first + AreaX + X_, Origin.second + AreaY + Y_) | 0xFF000000u;
+    }
+
+    XSession X;
+    std::string Window;
+    std::pair<int, int> Origin;
+};
+
+TEST_F(EndToEnd, ThreePointsShowMarkersPolygonAndCurve)
+{
+    const int px[3] = {100, 300, 500}, py[3] = {330, 60, 330};
+    for (int i = 0; i < 3; ++i)
+        Place(px[i], py[i]);
+    XSession::Sleep(300);
+    const QImage shot = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-three-points.png");
+    ASSERT_FALSE(shot.isNull());
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Pixel(shot, px[i], py[i] - 2), 0xFFFF0000u) << "marker top";
+        EXPECT_EQ(Pixel(shot, px[i] - 2, py[i]), 0xFFFF0000u) << "marker left";
+    }
+    EXPECT_EQ(Pixel(shot, 200, 195), 0xFFFFFF00u) << "polygon line 0 to 1";
+    EXPECT_EQ(Pixel(shot, 400, 195), 0xFFFFFF00u) << "polygon line 1 to 2";
+
+    // Every curve segment starts on its curve point's pixel.
+    TRealPoint ctrl[3], curve[10];
+    for (int i = 0; i < 3; ++i) {
+        ctrl[i].X = RNUMBER(static_cast<long double>(px[i]));
+        ctrl[i].Y = RNUMBER(static_cast<long double>(py[i]));
+    }
+    ASSERT_TRUE(BezierCurve(ctrl, 3, 10, curve));
+    for (int j = 1; j < 9; ++j) {
+        SCOPED_TRACE(j);
+        const int x = static_cast<int>(truncl(static_cast<long double>(curve[j].X)));
+        const int y = static_cast<int>(truncl(static_cast<long double>(curve[j].Y)));
+        EXPECT_EQ(Pixel(shot, x, y), 0xFF000080u);
+    }
+}
+
+TEST_F(EndToEnd, TheThirtyFirstPointBringsUpTheWarningAndExitEndsTheProgram)
+{
+    for (int i = 0; i < 30; ++i)
+        Place(20 + i * 18, 100 + (i % 3) * 60);
+    ASSERT_TRUE(X.Run("xdotool search --onlyvisible --name '^Warning$'").empty())
+        << "no warning before the limit";
+    Place(300, 380);
+    const std::string warning = X.WaitForWindow("^Warning$");
+    ASSERT_FALSE(warning.empty()) << "the warning did not appear";
+    XSession::Sleep(500);
+    X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-warning.png");
+    X.Key("Return", warning);
+    XSession::Sleep(300);
+    EXPECT_TRUE(X.Run("xdotool search --onlyvisible --name '^Warning$'").empty());
+
+    X.Click(Origin.first + 642 + 14, Origin.second + 3 + 14); // EXIT
+    EXPECT_EQ(X.WaitForExit(5000), std::optional<int>(0));
+}
+
+} // namespace
