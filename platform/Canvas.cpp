@@ -43,12 +43,11 @@ QString Latin1(const std::string& Text)
 }
 
 // The pixels of a line from From toward To, To itself left out, stepped from From
-// whichever way the line runs (QPainter orders the ends itself and would leave out
-// the wrong one for lines running left or up). Only pixels inside the clip are kept.
-void DrawLinePixels(QPainter& P, QPoint From, QPoint To)
+// whichever way the line runs (QPainter orders the ends itself and would leave out the
+// wrong one for lines running left or up). Runs of pixels along the major axis are
+// filled as rectangles, which keeps them one design pixel wide at any resolution.
+void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
 {
-    static thread_local std::vector<QPoint> pixels;
-    pixels.clear();
     // The clip in the painter's own coordinates, to skip what cannot show.
     const QRect clip = P.hasClipping() ? P.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)
                                        : QRect(-32768, -32768, 65536, 65536);
@@ -56,23 +55,42 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To)
     const int dy = -std::abs(To.y() - From.y());
     const int sx = From.x() < To.x() ? 1 : -1;
     const int sy = From.y() < To.y() ? 1 : -1;
+    const bool horizontal = dx >= -dy;
     int err = dx + dy;
     int x = From.x(), y = From.y();
+    int runX = x, runY = y, runLength = 0;
+    auto flush = [&] {
+        if (runLength == 0)
+            return;
+        QRect r = horizontal ? QRect(sx > 0 ? runX : runX - runLength + 1, runY, runLength, 1)
+                             : QRect(runX, sy > 0 ? runY : runY - runLength + 1, 1, runLength);
+        r = r.intersected(clip);
+        if (!r.isEmpty())
+            P.fillRect(r, Color);
+        runLength = 0;
+    };
     while (x != To.x() || y != To.y()) {
-        if (clip.contains(x, y))
-            pixels.emplace_back(x, y);
+        if (runLength == 0) {
+            runX = x;
+            runY = y;
+        }
+        ++runLength;
         const int e2 = 2 * err;
+        bool minorStep = false;
         if (e2 >= dy) {
             err += dy;
             x += sx;
+            minorStep |= !horizontal;
         }
         if (e2 <= dx) {
             err += dx;
             y += sy;
+            minorStep |= horizontal;
         }
+        if (minorStep)
+            flush();
     }
-    if (!pixels.empty())
-        P.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    flush();
 }
 
 } // namespace
@@ -140,8 +158,8 @@ void TCanvas::LineTo(int X, int Y)
     QPainter* p = BeginDraw();
     if (!p)
         return;
-    ApplyPen(*p, FPen);
-    DrawLinePixels(*p, from, to);
+    if (FPen.Style() != TPenStyle::psClear)
+        DrawLinePixels(*p, from, to, Rgb(FPen.Color()));
     EndDraw();
 }
 

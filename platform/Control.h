@@ -103,6 +103,8 @@ public:
     bool HintShown() const;
 
     TCursor Cursor() const { return FCursor; }
+    // Whether the control has no window of its own and its parent paints it.
+    bool IsGraphic() const { return FIsGraphic; }
     void SetCursor(TCursor Value) { FCursor = Value; }
 
     TNotifyEvent OnClick;
@@ -165,9 +167,11 @@ protected:
     void ParentShowHintChanged();
 
     friend class TWinControl;
+    friend class TGraphicControl;
 
 private:
     TWinControl* FParent = nullptr;
+    bool FIsGraphic = false; // painted by its parent; known even while being destroyed
     int16_t FLeft = 0;
     int16_t FTop = 0;
     int16_t FWidth = 0;

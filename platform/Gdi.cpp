@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -113,6 +114,8 @@ COLORREF SetTextColor(HDC Dc, COLORREF Color)
 
 namespace Gdi {
 
+QString ResolveFamily(const std::string& Face);
+
 void ReleaseFont(HFONT Font)
 {
     if (!Font)
@@ -161,6 +164,19 @@ double EscapementDegrees(HFONT Font)
 }
 
 QString FamilyForFace(const std::string& Face)
+{
+    // Asking the font database is slow (it resolves aliases through fontconfig), and
+    // every paint of a turned label creates a font: remember the answers.
+    static std::map<std::string, QString> known;
+    if (auto it = known.find(Face); it != known.end())
+        return it->second;
+    QString family = ResolveFamily(Face);
+    if (qGuiApp)
+        known.emplace(Face, family);
+    return family;
+}
+
+QString ResolveFamily(const std::string& Face)
 {
     const QString face = QString::fromLatin1(Face.c_str());
     struct Substitute

@@ -34,6 +34,8 @@ private:
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
-{}
+{
+    FIsGraphic = true;
+}
 
 TGraphicControl::~TGraphicControl() = default;

@@ -239,7 +239,7 @@ void TWinControl::InsertControl(TControl* Control)
 {
     FControls.push_back(Control);
     Control->FParent = this;
-    if (dynamic_cast<TGraphicControl*>(Control))
+    if (Control->IsGraphic())
         InvalidateRect(Control->BoundsRect());
     if (Control->Align() != TAlign::alNone)
         Realign();
@@ -258,7 +258,8 @@ void TWinControl::RemoveControl(TControl* Control)
         FPressed = nullptr;
     if (FDirectOwner == Control)
         FDirectOwner = nullptr;
-    if (!Destroying() && dynamic_cast<TGraphicControl*>(Control))
+    // A graphic control leaving uncovers what lies below it.
+    if (!Destroying() && Control->IsGraphic())
         InvalidateRect(Control->BoundsRect());
 }
 
@@ -266,7 +267,7 @@ void TWinControl::ControlBoundsChanged(TControl* Control, const QRect& Old)
 {
     if (FDirectOwner == Control)
         FDirectOwner = nullptr;
-    if (dynamic_cast<TGraphicControl*>(Control) && Control->Visible()) {
+    if (Control->IsGraphic() && Control->Visible()) {
         InvalidateRect(Old);
         InvalidateRect(Control->BoundsRect());
     }
@@ -397,8 +398,10 @@ void TWinControl::RenderInvalid()
     p.setClipRegion(region);
     PaintWindow(p, region.boundingRect());
     for (size_t i = 0; i < FControls.size(); ++i) {
-        auto* g = dynamic_cast<TGraphicControl*>(FControls[i]);
-        if (!g || !g->Visible() || !region.intersects(g->BoundsRect()))
+        if (!FControls[i]->IsGraphic())
+            continue;
+        auto* g = static_cast<TGraphicControl*>(FControls[i]);
+        if (!g->Visible() || !region.intersects(g->BoundsRect()))
             continue;
         p.save();
         p.translate(g->Left(), g->Top());

@@ -91,6 +91,17 @@ TEST(Surface, DirectDrawingIsClippedToTheBox)
     EXPECT_EQ(img.pixel(160, 15), Face) << "right of the box";
 }
 
+TEST(Surface, ADestroyedGraphicControlLeavesNothingBehind)
+{
+    Fixture f;
+    f.Label->SetColor(clWhite);
+    f.Panel->Update();
+    ASSERT_EQ(f.Panel->SurfaceImage().pixel(21, 21), 0xFFFFFFFFu);
+    delete f.Label;
+    f.Panel->Update();
+    EXPECT_EQ(f.Panel->SurfaceImage().pixel(21, 21), Face);
+}
+
 TEST(Surface, InvalidateWaitsForTheEventLoopAndUpdatePaintsAtOnce)
 {
     Fixture f;
