@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include "components/BouncImg.h"
+#include "components/Mvball.h"
+#include "components/Rot3DLbl.h"
 #include "platform/Dialogs.h"
 #include "platform/FormReader.h"
 #include "platform/Label.h"
@@ -40,6 +43,30 @@ void DrawMarker(TCanvas* Canvas, const TRealPoint& P)
     Canvas->Ellipse(x - 2, y - 2, x + 2, y + 2);
 }
 
+// The classes the form description names beyond the platform's own.
+void RegisterMainClasses()
+{
+    static const bool registered = [] {
+        RegisterComponentClass<TMovingBall>("TMovingBall");
+        RegisterComponentClass<TRotateable3DLabel>("TRotateable3DLabel");
+        RegisterComponentClass<TBouncingImage>("TBouncingImage");
+        return true;
+    }();
+    (void)registered;
+}
+
+// The marquee is placed so that the centre of its square is the centre the form gives
+// it; its side comes from its caption in its font, which differs between machines.
+void CentreSquare(TRotateable3DLabel* Label)
+{
+    const int cx = Label->Left() + Label->Width() / 2;
+    const int cy = Label->Top() + Label->Width() / 2;
+    TCanvas measure;
+    measure.SetFont(*Label->Font());
+    const int side = measure.TextWidth(Label->Caption() + "   ");
+    Label->SetBounds(cx - side / 2, cy - side / 2, side, side);
+}
+
 } // namespace
 
 std::string_view MainFormDescription()
@@ -62,6 +89,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PublishField("Panel4", Panel4);
     PublishField("Panel5", Panel5);
     PublishField("PaintBox1", PaintBox1);
+    PublishField("MovingBall1", MovingBall1);
+    PublishField("Rotateable3DLabel1", Rotateable3DLabel1);
     PublishField("Timer1", Timer1);
     PublishField("Label1", Label1);
     PublishField("lblNumOfPnts", lblNumOfPnts);
@@ -72,6 +101,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PublishField("ScrollBar1", ScrollBar1);
     PublishField("Label2", Label2);
     PublishField("Label3", Label3);
+    PublishField("Rotateable3DLabel3", Rotateable3DLabel3);
+    PublishField("BouncingImage1", BouncingImage1);
+    PublishField("BouncingImage2", BouncingImage2);
 
     PublishMethod("Exit1Click", &TForm1::Exit1Click);
     PublishMethod("Timer1Timer", &TForm1::Timer1Timer);
@@ -84,7 +116,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PublishMethod("PaintBox1MouseDown", &TForm1::PaintBox1MouseDown);
     PublishMethod("ScrollBar1Change", &TForm1::ScrollBar1Change);
 
+    RegisterMainClasses();
     ReadDescription("TForm1", MainFormDescription(), "Main.dfm");
+    CentreSquare(Rotateable3DLabel3);
 }
 
 void TForm1::Exit1Click(TObject*)
@@ -92,7 +126,14 @@ void TForm1::Exit1Click(TObject*)
     Close();
 }
 
-void TForm1::Timer1Timer(TObject*) {}
+void TForm1::Timer1Timer(TObject*)
+{
+    // 32-bit arithmetic: the sum wraps rather than overflows, the remainder takes the
+    // dividend's sign.
+    const int32_t angle = Rotateable3DLabel1->Angle();
+    const auto sum = static_cast<int32_t>(static_cast<uint32_t>(angle) + 15u);
+    Rotateable3DLabel1->SetAngle(sum % 360);
+}
 
 void TForm1::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, int16_t X, int16_t Y)
 {

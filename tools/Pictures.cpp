@@ -113,6 +113,16 @@ std::vector<uint8_t> ExitGlyph()
     return Bitmap8(20, 20, {Rgb(0, 0, 0), Rgb(255, 255, 255)}, indices);
 }
 
+std::vector<uint8_t> Flag1()
+{
+    return Bitmap8(50, 32, {Rgb(254, 0, 0), Rgb(255, 255, 255)}, std::vector<uint8_t>(50 * 32, 0));
+}
+
+std::vector<uint8_t> Flag2()
+{
+    return Bitmap8(50, 32, {Rgb(255, 255, 255), Rgb(254, 0, 0)}, std::vector<uint8_t>(50 * 32, 0));
+}
+
 std::vector<uint8_t> AppIcon()
 {
     // A navy curve through red control points on a grey tile, in the 16 standard colours.

@@ -12,6 +12,11 @@ namespace Pictures {
 // uncompressed, black on white; the bottom-left pixel is white.
 std::vector<uint8_t> ExitGlyph();
 
+// The pictures of the two bouncing images: 50 x 32, 8 bits per pixel with a 256-entry
+// palette, uncompressed, 2742 bytes each.
+std::vector<uint8_t> Flag1();
+std::vector<uint8_t> Flag2();
+
 // The application's icon: 32 x 32 pixels, 16 colours (4 bits per pixel).
 std::vector<uint8_t> AppIcon();
 

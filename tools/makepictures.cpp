@@ -18,11 +18,16 @@ bool WriteFile(const std::string& Path, const std::vector<uint8_t>& Bytes)
     return bool(out);
 }
 
-// Replaces the block that follows "Key = " (up to the closing brace) with Data.
-bool ReplaceBlock(std::string& Text, const std::string& Key, const std::string& Data)
+// Replaces the block that follows "Key = " (up to the closing brace) in the object
+// named Object with Data.
+bool ReplaceBlock(std::string& Text, const std::string& Object, const std::string& Key,
+                  const std::string& Data)
 {
+    const size_t object = Text.find("object " + Object + ":");
+    if (object == std::string::npos)
+        return false;
     const std::string marker = Key + " = {";
-    const size_t at = Text.find(marker);
+    const size_t at = Text.find(marker, object);
     if (at == std::string::npos)
         return false;
     const size_t open = at + marker.size() - 1;
@@ -46,13 +51,16 @@ int main(int argc, char** argv)
     {
         const char* File;
         std::vector<uint8_t> Bytes;
-        const char* Key; // block in the form description, or nullptr
+        const char* Object; // owner of the block in the form description, or nullptr
+        const char* Key;
         const char* ClassName;
         const char* Indent;
     };
     const Item items[] = {
-        {"exit.bmp", Pictures::ExitGlyph(), "Glyph.Data", "", "        "},
-        {"icon.bmp", Pictures::AppIcon(), nullptr, "", ""},
+        {"exit.bmp", Pictures::ExitGlyph(), "spdBtnExit", "Glyph.Data", "", "        "},
+        {"flag1.bmp", Pictures::Flag1(), "BouncingImage1", "Picture.Data", "TBitmap", "        "},
+        {"flag2.bmp", Pictures::Flag2(), "BouncingImage2", "Picture.Data", "TBitmap", "        "},
+        {"icon.bmp", Pictures::AppIcon(), nullptr, nullptr, "", ""},
     };
     const std::string dfmPath = root + "/app/Main.dfm";
     std::ifstream in(dfmPath, std::ios::binary);
@@ -64,8 +72,8 @@ int main(int argc, char** argv)
             std::cerr << "cannot write " << item.File << "\n";
             return 1;
         }
-        if (item.Key &&
-            !ReplaceBlock(dfm, item.Key,
+        if (item.Object &&
+            !ReplaceBlock(dfm, item.Object, item.Key,
                           Pictures::FormData(item.Bytes, item.ClassName, item.Indent))) {
             std::cerr << "no block " << item.Key << " in " << dfmPath << "\n";
             return 1;
