@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "app/Main.h"
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
@@ -174,6 +178,33 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
         EXPECT_GT(r.top(), 0);
         EXPECT_LE(r.left() + r.width(), 706);
         EXPECT_LE(r.top() + r.height(), 72);
+    }
+}
+
+TEST_F(Showcase, PausingOverAPictureOrALabelShowsItsHintButNotOverTheBall)
+{
+    Form->Show();
+    struct Row
+    {
+        TControl* Control;
+        const char* Hint; // nullptr: none shows
+    };
+    const Row rows[] = {
+        {Form->BouncingImage2, "TBouncingImage component."},
+        {Form->Rotateable3DLabel1, "TRotateable3DLabel component can rotate into any angle."},
+        {Form->MovingBall1, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Control->Name());
+        QToolTip::hideText();
+        QWidget* w = row.Control->Parent()->Widget();
+        const QPoint at = row.Control->BoundsRect().center();
+        QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &help);
+        if (row.Hint)
+            EXPECT_EQ(QToolTip::text().toStdString(), row.Hint);
+        else
+            EXPECT_NE(QToolTip::text().toStdString(), row.Control->Hint());
     }
 }
 

@@ -94,4 +94,61 @@ TEST_F(EndToEnd, TheThirtyFirstPointBringsUpTheWarningAndExitEndsTheProgram)
     EXPECT_EQ(X.WaitForExit(5000), std::optional<int>(0));
 }
 
+// The rectangles of the window that differ between two screenshots, as one bounding
+// rectangle per area.
+QRect Changed(const QImage& A, const QImage& B, QRect Area)
+{
+    QRect out;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if ((A.pixel(x, y) | 0xFF000000u) != (B.pixel(x, y) | 0xFF000000u))
+                out |= QRect(x, y, 1, 1);
+    return out;
+}
+
+TEST_F(EndToEnd, TheShowcaseMovesByItselfAndOnlyThere)
+{
+    const auto [ox, oy] = Origin;
+    const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-1.png");
+    XSession::Sleep(1000);
+    const QImage b = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-2.png");
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+
+    EXPECT_TRUE(Changed(a, b, QRect(ox, oy, 706, 35)).isEmpty()) << "toolbar";
+    EXPECT_TRUE(Changed(a, b, QRect(ox, oy + 35, 609, 423)).isEmpty()) << "drawing area";
+    const QRect right = Changed(a, b, QRect(ox + 609, oy + 35, 97, 423));
+    EXPECT_FALSE(right.isEmpty()) << "the label turns";
+    EXPECT_TRUE(QRect(ox + 609, oy + 35 + 14, 89, 89).contains(right))
+        << "only the turning label's square changes in the right column";
+    const QRect strip = Changed(a, b, QRect(ox, oy + 458, 706, 72));
+    EXPECT_GT(strip.width(), 200) << "ball, pictures and marquee move across the strip";
+}
+
+TEST_F(EndToEnd, PausingOverTheTurningLabelShowsItsHint)
+{
+    auto windows = [&] { return X.Run("xwininfo -root -children | grep -c '^ *0x'"); };
+    const std::string before = windows();
+    X.MoveTo(Origin.first + 609 + 44, Origin.second + 35 + 58);
+    X.MoveTo(Origin.first + 609 + 45, Origin.second + 35 + 58);
+    std::string after = before;
+    for (int i = 0; i < 30 && after == before; ++i) {
+        XSession::Sleep(100);
+        after = windows();
+    }
+    EXPECT_GT(std::atoi(after.c_str()), std::atoi(before.c_str())) << "a hint window appeared";
+}
+
+TEST_F(EndToEnd, TheShowcaseGoesOnWhileTheWarningIsOpen)
+{
+    for (int i = 0; i < 31; ++i)
+        Place(20 + i * 18, 100 + (i % 3) * 60);
+    ASSERT_FALSE(X.WaitForWindow("^Warning$").empty());
+    const QRect label(Origin.first + 609, Origin.second + 35 + 14, 89, 89);
+    const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-1.png");
+    XSession::Sleep(500);
+    const QImage b = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-2.png");
+    EXPECT_FALSE(Changed(a, b, label).isEmpty()) << "the label still turns";
+}
+
 } // namespace
