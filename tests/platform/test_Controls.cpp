@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
@@ -300,6 +302,29 @@ TEST(Ownership, AnOwnerDestroysWhatItOwnsAndAParentItsChildren)
     EXPECT_EQ(panel->ControlCount(), 1);
     delete panel;
     EXPECT_FALSE(owned);
+}
+
+} // namespace
+
+// ---- dialogs ----------------------------------------------------------------------------------
+
+namespace {
+
+TEST(Dialogs, TheFatalErrorBoxIsAnErrorWithOneAbortButton)
+{
+    std::vector<TMessageDlgRequest> shown;
+    SetMessageDlgHook([&](const TMessageDlgRequest& r) {
+        shown.push_back(r);
+        return int(mrAbort);
+    });
+    ShowFatalErrorBox("Memory Error: in function pow(y,n: RNUMBER) : RNUMBER;");
+    SetMessageDlgHook({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Message, "Memory Error: in function pow(y,n: RNUMBER) : RNUMBER;");
+    EXPECT_EQ(shown[0].Caption, "Error");
+    EXPECT_EQ(shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(shown[0].Buttons, mbAbort);
+    EXPECT_EQ(shown[0].HelpContext, 0);
 }
 
 } // namespace
