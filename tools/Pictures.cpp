@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -113,14 +114,147 @@ std::vector<uint8_t> ExitGlyph()
     return Bitmap8(20, 20, {Rgb(0, 0, 0), Rgb(255, 255, 255)}, indices);
 }
 
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// The emblem of both flags: a crescent cut from a disc by a smaller disc a little to its
+// right, and a five-pointed star with one point towards the crescent.
+struct Emblem
+{
+    double DiscX, DiscY, DiscR; // the crescent's outer disc
+    double CutX, CutR;          // the disc that cuts it, on the same row
+    double StarX, StarY, StarR; // the star's centre and the radius of its points
+};
+
+bool InStar(double X, double Y, double CentreX, double CentreY, double Radius)
+{
+    // The ten corners of the star polygon, points and notches alternating, the first point
+    // to the left; the notches lie where the lines between the points cross.
+    const double notch = Radius * std::sin(Pi / 10) / std::sin(3 * Pi / 10);
+    std::array<double, 10> cx{}, cy{};
+    for (int k = 0; k < 10; ++k) {
+        const double angle = Pi + k * Pi / 5;
+        const double r = k % 2 == 0 ? Radius : notch;
+        cx[size_t(k)] = CentreX + r * std::cos(angle);
+        cy[size_t(k)] = CentreY + r * std::sin(angle);
+    }
+    bool inside = false; // even-odd rule: count the edges crossed by a ray to the right
+    for (size_t i = 0, j = 9; i < 10; j = i++) {
+        if ((cy[i] > Y) != (cy[j] > Y) &&
+            X < cx[j] + (Y - cy[j]) * (cx[i] - cx[j]) / (cy[i] - cy[j]))
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool InEmblem(const Emblem& E, double X, double Y)
+{
+    auto inDisc = [&](double CentreX, double CentreY, double R) {
+        return (X - CentreX) * (X - CentreX) + (Y - CentreY) * (Y - CentreY) < R * R;
+    };
+    const bool crescent = inDisc(E.DiscX, E.DiscY, E.DiscR) && !inDisc(E.CutX, E.DiscY, E.CutR);
+    return crescent || InStar(X, Y, E.StarX, E.StarY, E.StarR);
+}
+
+// The share of the pixel at (X, Y) that Inside covers, sampled on an N x N grid; pixel
+// (X, Y) spans [X, X + 1) x [Y, Y + 1).
+template <class F> double Coverage(int X, int Y, int N, const F& Inside)
+{
+    int hits = 0;
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < N; ++i) {
+            if (Inside(X + (i + 0.5) / N, Y + (j + 0.5) / N))
+                ++hits;
+        }
+    }
+    return double(hits) / (N * N);
+}
+
+// 4 x 4 ordered-dither thresholds in (0, 1).
+double Bayer(int X, int Y)
+{
+    static constexpr int matrix[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (matrix[Y & 3][X & 3] + 0.5) / 16;
+}
+
+// Value in [0, 1] to one of Levels steps, dithered by Threshold.
+int Quantise(double Value, int Levels, double Threshold)
+{
+    const int q = int(std::floor(Value * (Levels - 1) + Threshold));
+    return std::clamp(q, 0, Levels - 1);
+}
+
+uint32_t Mix(uint32_t A, uint32_t B, double T)
+{
+    auto channel = [&](int Shift) {
+        const double a = (A >> Shift) & 0xFF, b = (B >> Shift) & 0xFF;
+        return uint32_t(std::lround(a + (b - a) * T)) << Shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+} // namespace
+
 std::vector<uint8_t> Flag1()
 {
-    return Bitmap8(50, 32, {Rgb(254, 0, 0), Rgb(255, 255, 255)}, std::vector<uint8_t>(50 * 32, 0));
+    // A white crescent and star on red, left of the centre; each pixel takes the colour
+    // that covers most of it.
+    constexpr int width = 50, height = 32;
+    const Emblem emblem{12.5, 16, 8.5, 15, 6.9, 21, 16, 5};
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double white =
+                Coverage(x, y, 4, [&](double X, double Y) { return InEmblem(emblem, X, Y); });
+            indices.push_back(white >= 0.5 ? 1 : 0);
+        }
+    }
+    return Bitmap8(width, height, {Rgb(254, 0, 0), Rgb(255, 255, 255)}, indices);
 }
 
 std::vector<uint8_t> Flag2()
 {
-    return Bitmap8(50, 32, {Rgb(255, 255, 255), Rgb(254, 0, 0)}, std::vector<uint8_t>(50 * 32, 0));
+    // Red bands along the top and the bottom and a red crescent and star between them on
+    // white, the cloth shaded by soft folds. Each pixel's share of red and its shade are
+    // dithered to a few steps each; the palette holds the steps that occur.
+    constexpr int width = 50, height = 32;
+    constexpr double band = 6.4;
+    const Emblem emblem{12, 16, 7.5, 14.1, 6.1, 20, 16, 4.2};
+    auto isRed = [&](double X, double Y) {
+        return Y < band || Y > height - band || InEmblem(emblem, X, Y);
+    };
+    constexpr int redSteps = 5, shadeSteps = 6;
+    const uint32_t white = Rgb(255, 255, 255), cream = Rgb(250, 242, 222), red = Rgb(254, 0, 0),
+                   darkRed = Rgb(190, 0, 16);
+    std::vector<int> steps; // red step + redSteps * shade step, per pixel
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double share = Coverage(x, y, 8, isRed);
+            // Folds run down the cloth with a slight slant: lit in the middle, darkest half
+            // a fold's length to either side.
+            const double fold =
+                2 * Pi * ((x + 0.5 - width / 2.0) + 0.35 * (y + 0.5 - height / 2.0)) / 36;
+            const double shade = std::pow(0.5 - 0.5 * std::cos(fold), 3);
+            const int r = Quantise(share, redSteps, Bayer(x, y));
+            const int s = Quantise(shade, shadeSteps, Bayer(x + 2, y + 1));
+            steps.push_back(r + redSteps * s);
+        }
+    }
+    std::vector<int> used = steps;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::vector<uint32_t> palette;
+    for (int step : used) {
+        const double r = double(step % redSteps) / (redSteps - 1);
+        const double s = double(step / redSteps) / (shadeSteps - 1);
+        palette.push_back(Mix(Mix(white, red, r), Mix(cream, darkRed, r), s));
+    }
+    std::vector<uint8_t> indices;
+    for (int step : steps)
+        indices.push_back(uint8_t(std::lower_bound(used.begin(), used.end(), step) - used.begin()));
+    return Bitmap8(width, height, palette, indices);
 }
 
 std::vector<uint8_t> AppIcon()

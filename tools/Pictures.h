@@ -14,7 +14,10 @@ std::vector<uint8_t> ExitGlyph();
 
 // The pictures of the two bouncing images: 50 x 32, 8 bits per pixel with a 256-entry
 // palette, uncompressed, 2742 bytes each.
+// Flag1: a white crescent and star left of the centre on red (254, 0, 0); two colours.
 std::vector<uint8_t> Flag1();
+// Flag2: a white field between red bands along the top and the bottom, a red crescent
+// and star on it; anti-aliased and shaded, dithered to 29 colours.
 std::vector<uint8_t> Flag2();
 
 // The application's icon: 32 x 32 pixels, 16 colours (4 bits per pixel).
