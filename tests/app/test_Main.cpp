@@ -160,6 +160,11 @@ struct PickCase
     int Expected; // DragIndex after the press
 };
 
+void PrintTo(const PickCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
 class MainWindowPick : public MainWindow, public ::testing::WithParamInterface<PickCase>
 {};
 
