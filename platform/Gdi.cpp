@@ -48,7 +48,6 @@ QFont MakeQFont(const LOGFONT& Log)
     font.setUnderline(Log.lfUnderline != 0);
     font.setStrikeOut(Log.lfStrikeOut != 0);
     font.setKerning(false);
-    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -148,3 +148,23 @@ TEST(Colors, SystemColoursResolveThroughOneTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Fonts, ArialAndMsSansSerifGetAFaceWithArialsMetrics)
+{
+    TCanvas c;
+    c.Font()->SetName("Arial");
+    c.Font()->SetHeight(-13);
+    c.Font()->SetStyle({TFontStyle::fsBold, TFontStyle::fsItalic});
+    // The design side of the turning label: its caption and three blanks.
+    EXPECT_EQ(c.TextWidth("Bezier Demo   "), 89);
+    EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).family(), "Liberation Sans");
+
+    c.Font()->SetName("MS Sans Serif");
+    c.Font()->SetStyle({});
+    EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).family(), "Liberation Sans");
+    EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).pixelSize(), 13) << "a negative height is pixels";
+}
+
+} // namespace
