@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -44,13 +45,12 @@ QString Latin1(const std::string& Text)
 
 // The pixels of a line from From toward To, To itself left out, stepped from From
 // whichever way the line runs (QPainter orders the ends itself and would leave out the
-// wrong one for lines running left or up). Runs of pixels along the major axis are
-// filled as rectangles, which keeps them one design pixel wide at any resolution.
-void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
+// wrong one for lines running left or up). Runs of pixels along the major axis go to
+// FillRun as rectangles, which keeps them one design pixel wide at any resolution; runs
+// outside Clip are skipped and the others cut to it.
+template <class FillRunFn>
+void LinePixels(QPoint From, QPoint To, const QRect& Clip, FillRunFn&& FillRun)
 {
-    // The clip in the painter's own coordinates, to skip what cannot show.
-    const QRect clip = P.hasClipping() ? P.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)
-                                       : QRect(-32768, -32768, 65536, 65536);
     const int dx = std::abs(To.x() - From.x());
     const int dy = -std::abs(To.y() - From.y());
     const int sx = From.x() < To.x() ? 1 : -1;
@@ -64,9 +64,9 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
             return;
         QRect r = horizontal ? QRect(sx > 0 ? runX : runX - runLength + 1, runY, runLength, 1)
                              : QRect(runX, sy > 0 ? runY : runY - runLength + 1, 1, runLength);
-        r = r.intersected(clip);
+        r = r.intersected(Clip);
         if (!r.isEmpty())
-            P.fillRect(r, Color);
+            FillRun(r);
         runLength = 0;
     };
     while (x != To.x() || y != To.y()) {
@@ -91,6 +91,28 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
             flush();
     }
     flush();
+}
+
+void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
+{
+    // The clip in the painter's own coordinates, to skip what cannot show; the painter
+    // clips exactly.
+    const QRect clip = P.hasClipping() ? P.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)
+                                       : QRect(-32768, -32768, 65536, 65536);
+    LinePixels(From, To, clip, [&](const QRect& Run) { P.fillRect(Run, Color); });
+}
+
+// The same pixels written straight into memory: a painter call per run costs hundreds of
+// times the few pixels a run of a curve has.
+void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb Color)
+{
+    const QRect clip = T.Clip.translated(-T.Origin);
+    LinePixels(From, To, clip, [&](const QRect& Run) {
+        for (int y = Run.top(); y <= Run.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(T.Bits + (y + T.Origin.y()) * T.BytesPerLine);
+            std::fill_n(line + Run.left() + T.Origin.x(), Run.width(), Color);
+        }
+    });
 }
 
 } // namespace
@@ -158,8 +180,13 @@ void TCanvas::LineTo(int X, int Y)
     QPainter* p = BeginDraw();
     if (!p)
         return;
-    if (FPen.Style() != TPenStyle::psClear)
-        DrawLinePixels(*p, from, to, Rgb(FPen.Color()));
+    if (FPen.Style() != TPenStyle::psClear) {
+        const QColor color = Rgb(FPen.Color());
+        if (TPixelTarget target; color.alpha() == 255 && PixelTarget(target))
+            DrawLinePixels(target, from, to, color.rgba());
+        else
+            DrawLinePixels(*p, from, to, color);
+    }
     EndDraw();
 }
 

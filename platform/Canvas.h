@@ -46,6 +46,18 @@ public:
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);
 
+    // Memory that the pixels of lines may be written into straight, bypassing the painter
+    // BeginDraw just gave: 32-bit opaque pixels, one per canvas pixel, where the painter
+    // would only copy the colour. Origin is the canvas's (0, 0) in the memory, Clip the
+    // painter's clip there.
+    struct TPixelTarget
+    {
+        uchar* Bits = nullptr;
+        qsizetype BytesPerLine = 0;
+        QPoint Origin;
+        QRect Clip;
+    };
+
     // Draws on Painter until Detach; its origin and clip are the caller's.
     void Attach(QPainter* Painter);
     void Detach();
@@ -56,6 +68,8 @@ protected:
     virtual QPainter* BeginDraw();
     // Called after each drawing operation with the painter BeginDraw gave.
     virtual void EndDraw() {}
+    // Fills Target and returns true where the painter allows it; by default it never does.
+    virtual bool PixelTarget(TPixelTarget& /*Target*/) { return false; }
 
 private:
     void RequireFont();

@@ -28,6 +28,12 @@ protected:
             parent->DirectDrawn(FControl->BoundsRect());
     }
 
+    bool PixelTarget(TPixelTarget& Target) override
+    {
+        TWinControl* parent = FControl->Parent();
+        return !Attached() && parent && parent->DirectPixels(FControl, Target);
+    }
+
 private:
     TGraphicControl* FControl;
 };

@@ -374,7 +374,12 @@ void TWinControl::Update()
 
 void TWinControl::EnsureSurface()
 {
-    const qreal dpr = FWidget ? FWidget->devicePixelRatioF() : 1.0;
+    // While the direct painter is open the resolution stays the surface's: it changes only
+    // from the event loop, whose next paint ensures the surface again. Asking the widget
+    // costs more than the line that is being drawn.
+    const qreal dpr = FDirect.isActive() ? FSurface.devicePixelRatio()
+                      : FWidget          ? FWidget->devicePixelRatioF()
+                                         : 1.0;
     const QSize size(std::max(1, int(ClientWidth())), std::max(1, int(ClientHeight())));
     const QSize device = (QSizeF(size) * dpr).toSize();
     if (FSurface.size() == device && FSurface.devicePixelRatio() == dpr)
@@ -431,6 +436,7 @@ QPainter* TWinControl::DirectPainter(TGraphicControl* Control)
     EnsureSurface();
     if (!FDirect.isActive()) {
         FDirect.begin(&FSurface);
+        FDirectBits = FSurface.constBits();
         FDirectOwner = nullptr;
         if (!FEndScheduled && FWidget) {
             FEndScheduled = true;
@@ -444,6 +450,20 @@ QPainter* TWinControl::DirectPainter(TGraphicControl* Control)
         FDirectOwner = Control;
     }
     return &FDirect;
+}
+
+bool TWinControl::DirectPixels(TGraphicControl* Control, TCanvas::TPixelTarget& Target)
+{
+    // The direct painter copies an opaque colour as it is: it draws with the default
+    // composition and opacity, and its clip is the control's rectangle.
+    if (!FDirect.isActive() || FDirectOwner != Control || FSurface.devicePixelRatio() != 1.0 ||
+        FSurface.format() != QImage::Format_RGB32 || FSurface.constBits() != FDirectBits)
+        return false;
+    Target.Bits = const_cast<uchar*>(FDirectBits);
+    Target.BytesPerLine = FSurface.bytesPerLine();
+    Target.Origin = QPoint(Control->Left(), Control->Top());
+    Target.Clip = Control->BoundsRect().intersected(FSurface.rect());
+    return true;
 }
 
 void TWinControl::DirectDrawn(const QRect& Rect)

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/Canvas.h"
 #include "platform/Control.h"
 
 class TGraphicControl;
@@ -81,6 +82,9 @@ private:
     // loop runs again.
     QPainter* DirectPainter(TGraphicControl* Control);
     void DirectDrawn(const QRect& Rect);
+    // The surface's memory under the direct painter of Control, where the painter would
+    // only copy colours into it (one device pixel per pixel).
+    bool DirectPixels(TGraphicControl* Control, TCanvas::TPixelTarget& Target);
     void EndDirectPainting();
 
     void EnsureSurface();
@@ -95,6 +99,7 @@ private:
     QPainter FDirect;
     TGraphicControl* FDirectOwner = nullptr;
     QRect FDirectDirty;
+    const uchar* FDirectBits = nullptr; // the memory the direct painter draws into
     bool FEndScheduled = false;
     bool FAligning = false;
     TControl* FCapture = nullptr;
