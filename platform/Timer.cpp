@@ -67,8 +67,10 @@ void TTimer::UpdateTimer()
 
 void TTimer::Tick()
 {
-    if (FSystemTimer && FOnTimer)
+    if (FSystemTimer && FOnTimer) {
+        ++FTicksDelivered;
         FOnTimer(this);
+    }
 }
 
 void TTimer::GetPublished(TPropList& List)

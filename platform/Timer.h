@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -35,6 +36,8 @@ public:
     bool Running() const { return FSystemTimer != nullptr; }
     // Delivers one tick at once, as the system timer would; for tests.
     void Tick();
+    // Ticks delivered to OnTimer so far; for measuring.
+    uint64_t TicksDelivered() const { return FTicksDelivered; }
 
     void GetPublished(TPropList& List) override;
 
@@ -52,4 +55,5 @@ private:
     bool FEnabled = true;
     TNotifyEvent FOnTimer;
     std::unique_ptr<QTimer> FSystemTimer;
+    uint64_t FTicksDelivered = 0;
 };
