@@ -1,0 +1,198 @@
+// The window meeting the platform's faults and ill-timed ends: no system timer left while
+// it is built, closed while the 30-point warning is open, closed in the middle of a drag.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Gdi.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
+#include "platform/SpeedButton.h"
+#include "platform/Timer.h"
+
+namespace {
+
+void ResetStore()
+{
+    std::memset(static_cast<void*>(CtrlPnts), 0, sizeof CtrlPnts);
+    std::memset(static_cast<void*>(CurvePnts), 0, sizeof CurvePnts);
+    NumOfPnts = 0;
+    DragIndex = 0;
+}
+
+// QTest remembers the buttons it pressed; a test that ends with one down lets it go here.
+void ReleaseAllButtons()
+{
+    QWidget spare;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseRelease(&spare, b, {}, QPoint(0, 0));
+}
+
+// ---- Out of system timers while the window is built -----------------------------------
+
+struct TimerLimitCase
+{
+    const char* Name;
+    int Limit;
+};
+
+void PrintTo(const TimerLimitCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class OutOfTimers : public ::testing::TestWithParam<TimerLimitCase>
+{
+protected:
+    void SetUp() override { ResetStore(); }
+    void TearDown() override { TTimer::SetSystemTimerLimit(-1); }
+};
+
+TEST_P(OutOfTimers, BuildingTheWindowRaisesAndLeavesNothingBehind)
+{
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    const int fontsBefore = Gdi::LiveFontCount();
+    ASSERT_EQ(TTimer::LiveTimers(), 0);
+    TTimer::SetSystemTimerLimit(GetParam().Limit);
+    std::string message;
+    try {
+        TForm1 form(nullptr);
+        ADD_FAILURE() << "the window was built with " << GetParam().Limit << " timers";
+    } catch (const EOutOfResources& e) {
+        message = e.what();
+    }
+    TTimer::SetSystemTimerLimit(-1);
+    EXPECT_EQ(message, "Not enough timers available");
+    EXPECT_EQ(TTimer::LiveTimers(), 0);
+    EXPECT_EQ(TTimer::SystemTimersInUse(), 0);
+    EXPECT_EQ(Gdi::LiveFontCount(), fontsBefore);
+    QApplication::processEvents(); // widgets given to deleteLater go now
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every control went";
+
+    // With the limit lifted the window builds as always.
+    auto form = std::make_unique<TForm1>(nullptr);
+    EXPECT_EQ(TTimer::SystemTimersInUse(), 5);
+    form.reset();
+    EXPECT_EQ(TTimer::LiveTimers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OutOfTimers,
+                         ::testing::Values(TimerLimitCase{"NoneLeft", 0},
+                                           TimerLimitCase{"OneLeft", 1},
+                                           TimerLimitCase{"TwoLeft", 2},
+                                           TimerLimitCase{"ThreeLeft", 3},
+                                           TimerLimitCase{"FourLeft", 4}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Closing at awkward moments -------------------------------------------------------
+
+class ClosingTheWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetStore();
+        SetMessageDlgHook([](const TMessageDlgRequest&) { return int(mrOk); });
+        Form = std::make_unique<TForm1>(nullptr);
+        Form1 = Form.get();
+        Form->Show();
+        Form->Panel5->Update();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Form1 = nullptr;
+        SetMessageDlgHook({});
+        ReleaseAllButtons();
+        EXPECT_EQ(TTimer::LiveTimers(), 0);
+    }
+
+    QWidget* Area() { return Form->Panel5->Widget(); }
+    static QPoint At(int X, int Y) { return QPoint(X + 1, Y + 1); } // the box lies at (1, 1)
+    void Place(int X, int Y)
+    {
+        QTest::mousePress(Area(), Qt::LeftButton, {}, At(X, Y));
+        QTest::mouseRelease(Area(), Qt::LeftButton, {}, At(X, Y));
+    }
+
+    std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(ClosingTheWindow, WhileTheWarningIsOpenTheReleaseHandlerStillReturnsCleanly)
+{
+    for (int i = 0; i < MaxCtrlPnts; ++i)
+        Place(10 + i * 19, 40 + (i % 7) * 50);
+    ASSERT_EQ(NumOfPnts, MaxCtrlPnts);
+    TRealPoint before[MaxCtrlPnts + 1];
+    std::memcpy(static_cast<void*>(before), CtrlPnts, sizeof CtrlPnts);
+
+    bool asked = false;
+    SetMessageDlgHook([&](const TMessageDlgRequest&) {
+        asked = true;
+        Form->Close();
+        QApplication::processEvents(); // the close and the repaints it brings
+        Form->Timer1->Tick();
+        return int(mrOk);
+    });
+    Place(500, 300);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    EXPECT_EQ(NumOfPnts, MaxCtrlPnts);
+    EXPECT_EQ(Form->lblNumOfPnts->Caption(), "30");
+    EXPECT_EQ(std::memcmp(before, CtrlPnts, sizeof CtrlPnts), 0) << "the store is unchanged";
+    QApplication::processEvents();
+    Form.reset();
+}
+
+struct DragCloseCase
+{
+    const char* Name;
+    bool ReleaseAfterClose;
+};
+
+void PrintTo(const DragCloseCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class ClosingInADrag : public ClosingTheWindow, public ::testing::WithParamInterface<DragCloseCase>
+{};
+
+TEST_P(ClosingInADrag, NeitherTheCloseNorTheDestructionTripsOverTheCapturedMouse)
+{
+    Place(100, 100);
+    Place(200, 300);
+    Place(300, 100);
+    QTest::mouseClick(Form->spdBtnDrag->Widget(), Qt::LeftButton);
+    QTest::mousePress(Area(), Qt::LeftButton, {}, At(200, 300));
+    ASSERT_EQ(DragIndex, 1);
+    QTest::mouseMove(Area(), At(220, 320));
+    ASSERT_EQ(static_cast<long double>(CtrlPnts[1].X), 220.0L);
+
+    Form->Close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    QTest::mouseMove(Area(), At(240, 330)); // a move that was already on its way
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[1].X), 240.0L);
+    if (GetParam().ReleaseAfterClose) {
+        QTest::mouseRelease(Area(), Qt::LeftButton, {}, At(240, 330));
+        EXPECT_EQ(DragIndex, -1);
+    }
+    EXPECT_EQ(NumOfPnts, 3);
+    Form.reset(); // with the mouse still captured unless released above
+    QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingInADrag,
+                         ::testing::Values(DragCloseCase{"DestroyedWithTheButtonDown", false},
+                                           DragCloseCase{"ReleasedAfterTheClose", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
