@@ -268,8 +268,20 @@ void TWinControl::ControlBoundsChanged(TControl* Control, const QRect& Old)
     if (FDirectOwner == Control)
         FDirectOwner = nullptr;
     if (Control->IsGraphic() && Control->Visible()) {
-        InvalidateRect(Old);
-        InvalidateRect(Control->BoundsRect());
+        // A step along one axis covers a rectangle, marked at once: the moving
+        // components step one axis at a time, a hundred times a second.
+        const QRect now = Control->BoundsRect();
+        const QRect both = Old | now;
+        const bool oneRect = (Old.left() == now.left() && Old.right() == now.right() &&
+                              both.height() <= Old.height() + now.height()) ||
+                             (Old.top() == now.top() && Old.bottom() == now.bottom() &&
+                              both.width() <= Old.width() + now.width());
+        if (oneRect && !Old.isEmpty() && !now.isEmpty()) {
+            InvalidateRect(both);
+        } else {
+            InvalidateRect(Old);
+            InvalidateRect(now);
+        }
     }
     if (Control->Align() != TAlign::alNone)
         Realign();
