@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# Soak run: the real window under Xvfb for a long time, fed random mouse input as a user
+# would give it (clicks and drags in the drawing area, the toolbar, the scroll bar; any
+# warning box answered with Return), sampled at a fixed interval for resident memory,
+# live timer objects, system timers held and live font handles.
+#
+# The program has no switches and prints nothing, so the counters are read from the
+# running process with gdb in batch mode (TTimer::LiveTimers(), TTimer::SystemTimersInUse(),
+# Gdi::LiveFontCount()); that needs a build with symbols (RelWithDebInfo by default).
+#
+# Fails (exit 1) when the window dies, when resident memory grows by more than the
+# tolerance over its value at the end of the warm-up, or when the timers or fonts do not
+# stay flat. Exit 77 when Xvfb, xdotool or gdb is missing.
+#
+#   scripts/soak.sh [SECONDS] [--interval N] [--warmup N] [--rss-tolerance KB]
+#                   [--program PATH] [--build-dir DIR] [--seed N] [--csv FILE]
+#
+# SECONDS defaults to 3600, the interval to 60 s, the warm-up to two intervals, the
+# tolerance to 8192 kB. Without --program the window is built in --build-dir
+# (default build-soak).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+duration=3600
+interval=60
+warmup=
+tolerance_kb=8192
+program=
+build_dir="$root/build-soak"
+seed=1
+csv=
+
+while (($#)); do
+  case $1 in
+  --interval) interval=$2; shift 2 ;;
+  --warmup) warmup=$2; shift 2 ;;
+  --rss-tolerance) tolerance_kb=$2; shift 2 ;;
+  --program) program=$2; shift 2 ;;
+  --build-dir) build_dir=$2; shift 2 ;;
+  --seed) seed=$2; shift 2 ;;
+  --csv) csv=$2; shift 2 ;;
+  -h | --help) sed -n '2,21p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  [0-9]*) duration=$1; shift ;;
+  *) echo "soak: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+done
+warmup=${warmup:-$((2 * interval))}
+
+for tool in Xvfb xdotool gdb; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "soak: $tool missing, skipped"
+    exit 77
+  fi
+done
+
+if [[ -z $program ]]; then
+  echo "== building the window in $build_dir (RelWithDebInfo)"
+  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCURVATRIX_BUILD_TESTS=OFF -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix >/dev/null
+  program="$build_dir/app/curvatrix"
+fi
+[[ -x $program ]] || { echo "soak: no program at $program" >&2; exit 2; }
+
+# ---- X session and the window -------------------------------------------------------------
+
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [[ -n ${app_log:-} ]] && rm -f "$app_log"
+  return 0
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 210 260); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+    display=":$n"
+    break
+  fi
+done
+[[ -n $display ]] || { echo "soak: no free X display" >&2; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.05; done
+export DISPLAY=$display
+
+app_log=$(mktemp /tmp/curvatrix-soak.XXXXXX)
+QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120 "$program" >"$app_log" 2>&1 &
+app_pid=$!
+
+xdo() { xdotool "$@" 2>/dev/null || true; }
+window=
+for _ in $(seq 200); do
+  window=$(xdo search --onlyvisible --name '^Curvatrix$' | head -n1)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "soak: the window did not appear" >&2; cat "$app_log" >&2; exit 1; }
+eval "$(xdo getwindowgeometry --shell "$window")"
+ox=$X oy=$Y
+
+# Design pixels at 120 dpi, relative to the window's client area.
+area_x=7 area_y=41 area_w=597 area_h=411       # the drawing area
+button_x=(32 86 140 193 248 303)               # Start Clear Ctrl.Pnts Ctrl.Line Redraw Drag
+button_y=17                                    # EXIT (656, 17) is left alone
+toolbar_pick=(0 0 0 0 2 2 3 3 4 4 5 5 5 5 5 5 1) # indices into button_x
+bar_x=424 bar_w=135 bar_y=17                   # the scroll bar
+
+# ---- Input ----------------------------------------------------------------------------
+
+RANDOM=$seed
+rnd() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
+area_point() { echo "$((ox + area_x + RANDOM % area_w)) $((oy + area_y + RANDOM % area_h))"; }
+
+dismiss_warning() {
+  local box
+  box=$(xdo search --onlyvisible --name '^Warning$' | head -n1)
+  if [[ -n $box ]]; then
+    xdo key --window "$box" Return
+    warnings=$((warnings + 1))
+  fi
+}
+
+one_action() {
+  local kind
+  kind=$(rnd 0 99)
+  if ((kind < 55)); then # place a point (or pick one, with Drag down)
+    xdo mousemove $(area_point) click 1
+  elif ((kind < 62)); then
+    xdo mousemove $(area_point) click $((RANDOM % 2 ? 2 : 3))
+  elif ((kind < 76)); then # a drag, ending anywhere in or beyond the area
+    local steps args
+    steps=$(rnd 2 8)
+    args=(mousemove $(area_point) mousedown 1)
+    for ((i = 0; i < steps; i++)); do
+      args+=(mousemove $((ox + RANDOM % 700 - 40)) $((oy + RANDOM % 560 - 20)) sleep 0.02)
+    done
+    xdo "${args[@]}" mouseup 1
+  elif ((kind < 88)); then # a toolbar button; Clear seldom, so the store fills up at times
+    local pick=${toolbar_pick[RANDOM % ${#toolbar_pick[@]}]}
+    xdo mousemove $((ox + button_x[pick])) $((oy + button_y)) click 1
+  elif ((kind < 97)); then # an arrow, the trough or the thumb of the scroll bar
+    xdo mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) click 1
+  else
+    xdo mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) mousedown 1 \
+      mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) sleep 0.05 mouseup 1
+  fi
+  actions=$((actions + 1))
+}
+
+# ---- Samples ----------------------------------------------------------------------------
+
+alive() { kill -0 "$app_pid" 2>/dev/null && [[ -r /proc/$app_pid/status ]]; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
+
+# "timers system fonts" from the running process.
+counters() {
+  gdb -p "$app_pid" -batch -nx -iex 'set debuginfod enabled off' \
+    -ex 'print (int)TTimer::LiveTimers()' \
+    -ex 'print (int)TTimer::SystemTimersInUse()' \
+    -ex 'print (int)Gdi::LiveFontCount()' 2>/dev/null |
+    awk '/^\$[0-9]+ = / { v[++n] = $3 } END { if (n == 3) print v[1], v[2], v[3] }'
+}
+
+# A paint may hold a font for a moment: a reading that differs from the steady one is
+# taken again before it counts.
+steady_counters() {
+  local c try
+  for try in 1 2 3; do
+    c=$(counters)
+    [[ -z $base_counters || $c == "$base_counters" ]] && break
+    sleep 0.3
+  done
+  echo "$c"
+}
+
+failures=()
+fail() { failures+=("$1"); echo "soak: FAIL: $1"; }
+
+actions=0 warnings=0 completed=0
+base_counters=
+base_rss=
+max_rss=0
+start=$SECONDS
+next_sample=$start
+[[ -n $csv ]] && echo "seconds,rss_kb,timers,system_timers,fonts,actions,warnings" >"$csv"
+printf '%8s %10s %7s %7s %6s %8s %8s\n' seconds rss_kb timers system fonts actions warnings
+
+while :; do
+  now=$SECONDS
+  if ((now >= next_sample)); then
+    if ! alive; then
+      fail "the window died after $((now - start)) s"
+      break
+    fi
+    elapsed=$((now - start))
+    rss=$(rss_kb)
+    read -r timers system fonts <<<"$(steady_counters)" || true
+    printf '%8d %10d %7s %7s %6s %8d %8d\n' "$elapsed" "$rss" "${timers:-?}" "${system:-?}" \
+      "${fonts:-?}" "$actions" "$warnings"
+    [[ -n $csv ]] && echo "$elapsed,$rss,$timers,$system,$fonts,$actions,$warnings" >>"$csv"
+    if [[ -z $timers ]]; then
+      fail "could not read the counters with gdb at $elapsed s"
+    elif [[ -z $base_counters ]]; then
+      base_counters="$timers $system $fonts"
+      ((timers == 5 && system == 5)) || fail "expected 5 timers running, found $timers ($system held)"
+    elif [[ "$timers $system $fonts" != "$base_counters" ]]; then
+      fail "timers/fonts not flat at $elapsed s: $timers $system $fonts, at start $base_counters"
+    fi
+    if ((elapsed >= warmup)); then
+      if [[ -z $base_rss ]]; then
+        base_rss=$rss
+      elif ((rss > base_rss + tolerance_kb)); then
+        fail "resident memory grew from $base_rss kB to $rss kB at $elapsed s"
+      fi
+    fi
+    ((rss > max_rss)) && max_rss=$rss
+    ((${#failures[@]} == 0)) || break
+    if ((elapsed >= duration)); then
+      completed=1
+      break
+    fi
+    next_sample=$((next_sample + interval))
+  fi
+  one_action
+  dismiss_warning
+  sleep 0.03
+done
+
+# ---- End: EXIT must end the program normally ---------------------------------------------
+
+if alive; then
+  dismiss_warning
+  xdo mousemove $((ox + 656)) $((oy + button_y)) click 1
+  for _ in $(seq 100); do alive || break; sleep 0.1; done
+  if alive; then
+    fail "EXIT did not end the program"
+  else
+    wait "$app_pid" && code=0 || code=$?
+    app_pid=
+    ((code == 0)) || fail "the program ended with exit code $code"
+  fi
+fi
+
+echo "soak: $actions actions, $warnings warnings answered, resident memory ${base_rss:-?} kB" \
+  "after warm-up, at most $max_rss kB; counters (timers system fonts) ${base_counters:-?}"
+((completed)) || ((${#failures[@]})) || fail "the run stopped before its end"
+if ((${#failures[@]})); then
+  [[ -s $app_log ]] && { echo "-- program output"; tail -n 40 "$app_log"; }
+  exit 1
+fi
+echo "soak: passed"
