@@ -39,10 +39,14 @@ struct Window
     }
 };
 
+// Made on first use and destroyed before the application.
+std::unique_ptr<Window> gWindow;
+
 Window& TheWindow()
 {
-    static Window w;
-    return w;
+    if (!gWindow)
+        gWindow = std::make_unique<Window>();
+    return *gWindow;
 }
 
 void BM_DrawBezier(benchmark::State& State)
@@ -159,5 +163,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gWindow.reset();
     return 0;
 }

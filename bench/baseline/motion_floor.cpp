@@ -1,0 +1,182 @@
+// The least a Qt program can spend on the amount of motion Curvatrix shows: a 706 x 72
+// strip in which three child widgets of the ball's and the pictures' sizes (11 x 12,
+// 50 x 32, 50 x 32) bounce on 10 ms timers of their own, and a label beside them that
+// turns its caption every 100 ms. Plain Qt, painted the plainest way.
+//
+//   motion_floor                         runs until its window is closed
+//   motion_floor SECONDS [WARMUP]        runs that long, then reports as showcase_probe
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include "bench/probe/Counters.h"
+
+namespace {
+
+constexpr int StripWidth = 706;
+constexpr int StripHeight = 72;
+
+std::minstd_rand gRandom(1);
+
+int DrawStep()
+{
+    return static_cast<int>(gRandom() % 10) + 1;
+}
+
+// A child that moves itself on a 10 ms timer and turns back at the strip's edges.
+class TBouncer : public QWidget
+{
+public:
+    TBouncer(QWidget* Parent, QSize Size, QPoint Start) : QWidget(Parent)
+    {
+        setGeometry(QRect(Start, Size));
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(10);
+        connect(&FTimer, &QTimer::timeout, this, [this] { Step(); });
+        FTimer.start();
+    }
+    uint64_t Ticks() const { return FTicks; }
+
+private:
+    void Step()
+    {
+        ++FTicks;
+        QPoint p = pos();
+        if (p.x() + FStepX <= 0 || p.x() + width() + FStepX > StripWidth)
+            FStepX = FStepX < 0 ? DrawStep() : -DrawStep();
+        else
+            p.rx() += FStepX;
+        if (p.y() + FStepY <= 0 || p.y() + height() + FStepY > StripHeight)
+            FStepY = FStepY < 0 ? DrawStep() : -DrawStep();
+        else
+            p.ry() += FStepY;
+        move(p);
+    }
+
+    QTimer FTimer;
+    int FStepX = DrawStep();
+    int FStepY = DrawStep();
+    uint64_t FTicks = 0;
+};
+
+class TBall : public TBouncer
+{
+public:
+    using TBouncer::TBouncer;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::red);
+        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+class TPicture : public TBouncer
+{
+public:
+    TPicture(QWidget* Parent, QPoint Start, QColor Colour)
+        : TBouncer(Parent, QSize(50, 32), Start), FImage(50, 32, QImage::Format_RGB32)
+    {
+        FImage.fill(Colour);
+        QPainter p(&FImage);
+        p.setBrush(Qt::white);
+        p.drawEllipse(8, 8, 16, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, FImage); }
+
+private:
+    QImage FImage;
+};
+
+// The caption turned by 15 degrees every 100 ms, as the window's turning label is.
+class TTurningLabel : public QWidget
+{
+public:
+    explicit TTurningLabel(QWidget* Parent) : QWidget(Parent)
+    {
+        setGeometry(StripWidth - 89, 0, 89, StripHeight);
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(100);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            ++FTicks;
+            FAngle = (FAngle + 15) % 360;
+            update();
+        });
+        FTimer.start();
+    }
+    uint64_t Ticks() const { return FTicks; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.translate(width() / 2, height() / 2);
+        p.rotate(-FAngle);
+        p.drawText(QRect(-44, -8, 89, 16), Qt::AlignCenter, QStringLiteral("Bezier Demo"));
+    }
+
+private:
+    QTimer FTimer;
+    int FAngle = 0;
+    uint64_t FTicks = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget strip;
+    strip.setWindowTitle(QStringLiteral("motion_floor"));
+    strip.setFixedSize(StripWidth, StripHeight);
+    strip.setAutoFillBackground(true);
+    TBall ball(&strip, QSize(11, 12), QPoint(87, 43));
+    TPicture picture1(&strip, QPoint(481, 10), QColor(254, 0, 0));
+    TPicture picture2(&strip, QPoint(533, 20), QColor(255, 240, 220));
+    TTurningLabel label(&strip);
+    strip.show();
+    if (argc < 2)
+        return QApplication::exec();
+
+    const double seconds = std::atof(argv[1]);
+    const double warmup = argc > 2 ? std::atof(argv[2]) : 2.0;
+    Probe::TPaintCounter paints;
+    qApp->installEventFilter(&paints);
+    Probe::TWindow window;
+    uint64_t ticksAtStart = 0;
+    auto allTicks = [&] {
+        return ball.Ticks() + picture1.Ticks() + picture2.Ticks() + label.Ticks();
+    };
+    QTimer::singleShot(static_cast<int>(warmup * 1000), Qt::PreciseTimer, qApp, [&] {
+        ticksAtStart = allTicks();
+        window.Start(paints);
+    });
+    QTimer::singleShot(static_cast<int>((warmup + seconds) * 1000), Qt::PreciseTimer, qApp, [&] {
+        window.Stop();
+        qApp->removeEventFilter(&paints);
+        QApplication::quit();
+    });
+    QApplication::exec();
+
+    const double wall = window.Wall();
+    const uint64_t ticks = allTicks() - ticksAtStart;
+    std::printf("motion_floor: %.1f s after %.1f s of warm-up\n", wall, warmup);
+    std::printf("  ticks %.2f/s of all timers\n", static_cast<double>(ticks) / wall);
+    std::printf("  cpu/wall %.4f\n", window.CpuShare());
+    std::printf("  allocations %.1f/s, %.2f per tick of all timers\n",
+                static_cast<double>(window.Allocations()) / wall,
+                ticks ? static_cast<double>(window.Allocations()) / static_cast<double>(ticks)
+                      : 0.0);
+    Probe::PrintPaints(paints, wall);
+    return 0;
+}

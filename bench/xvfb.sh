@@ -1,0 +1,32 @@
+# Shared by the bench scripts: a build of the programs measured, and a private Xvfb.
+# Source it; it sets BUILD and DISPLAY and stops the server on exit.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${BUILD:-$root/build/bench}
+
+# Configures and builds a Release tree when the programs are missing or out of date.
+bench_build() {
+  [ -f "$BUILD/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCURVATRIX_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
+}
+
+# Starts Xvfb on the first free display at the design resolution of the window's tests.
+bench_xvfb() {
+  command -v Xvfb >/dev/null || { echo "Xvfb is needed" >&2; exit 1; }
+  local n
+  for n in $(seq 120 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+}
+
+# CPU time of a process so far, in clock ticks.
+cpu_ticks() {
+  awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
