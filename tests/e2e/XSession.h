@@ -26,8 +26,10 @@ public:
     XSession()
     {
         for (int n = 140; n < 200; ++n) {
-            if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                FDisplay = ":" + std::to_string(n);
+            const std::string number = std::to_string(n);
+            if (!std::filesystem::exists("/tmp/.X" + number + "-lock")) {
+                FDisplay = ":";
+                FDisplay += number;
                 break;
             }
         }
