@@ -143,8 +143,8 @@ echo "== summary"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable|suppressed:" \
   "$log" | sed 's/^==[0-9]*== *//'
 # Errors and loss records with a frame in one of the program's own source files.
-own_files=$(cd "$root" && ls app/*.cpp app/*.h platform/*.cpp platform/*.h components/*.cpp \
-  components/*.h bezmath/*.cpp bezmath/*.h | xargs -n1 basename | sed 's/\./\\./' | paste -sd'|')
+own_files=$(cd "$root" && find app platform components bezmath -maxdepth 1 \
+  \( -name '*.cpp' -o -name '*.h' \) -printf '%f\n' | sed 's/\./\\./' | paste -sd'|')
 own=$(OWN="$own_files" awk '
   /^==[0-9]+== *$/ { if (rec ~ /(definitely lost in loss record|Invalid|uninitialised|Mismatched)/ &&
                          rec ~ ("\\((" ENVIRON["OWN"] "):[0-9]+\\)")) n++

@@ -113,7 +113,11 @@ bar_x=424 bar_w=135 bar_y=17                   # the scroll bar
 
 RANDOM=$seed
 rnd() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
-area_point() { echo "$((ox + area_x + RANDOM % area_w)) $((oy + area_y + RANDOM % area_h))"; }
+# A random point of the drawing area on the screen, in ax and ay.
+area_point() {
+  ax=$((ox + area_x + RANDOM % area_w))
+  ay=$((oy + area_y + RANDOM % area_h))
+}
 
 dismiss_warning() {
   local box
@@ -128,13 +132,16 @@ one_action() {
   local kind
   kind=$(rnd 0 99)
   if ((kind < 55)); then # place a point (or pick one, with Drag down)
-    xdo mousemove $(area_point) click 1
+    area_point
+    xdo mousemove $ax $ay click 1
   elif ((kind < 62)); then
-    xdo mousemove $(area_point) click $((RANDOM % 2 ? 2 : 3))
+    area_point
+    xdo mousemove $ax $ay click $((RANDOM % 2 ? 2 : 3))
   elif ((kind < 76)); then # a drag, ending anywhere in or beyond the area
     local steps args
     steps=$(rnd 2 8)
-    args=(mousemove $(area_point) mousedown 1)
+    area_point
+    args=(mousemove "$ax" "$ay" mousedown 1)
     for ((i = 0; i < steps; i++)); do
       args+=(mousemove $((ox + RANDOM % 700 - 40)) $((oy + RANDOM % 560 - 20)) sleep 0.02)
     done
@@ -168,8 +175,8 @@ counters() {
 # A paint may hold a font for a moment: a reading that differs from the steady one is
 # taken again before it counts.
 steady_counters() {
-  local c try
-  for try in 1 2 3; do
+  local c
+  for _ in 1 2 3; do
     c=$(counters)
     [[ -z $base_counters || $c == "$base_counters" ]] && break
     sleep 0.3
