@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/Main.h"
 #include "platform/Dialogs.h"
@@ -139,6 +140,9 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
     const std::array<TSpeedButton*, 7> toolbar = {
         Form->spdBtnStart,  Form->spdBtnClear, Form->spdBtnCtrlPnts, Form->spdBtnCtrlLine,
         Form->spdBtnRedraw, Form->spdBtnDrag,  Form->spdBtnExit};
+    const std::array<QWidget*, 5> others = {Form->Widget(), Form->Panel1->Widget(),
+                                            Form->Panel2->Widget(), Form->Panel3->Widget(),
+                                            Form->Panel4->Widget()};
     const std::array<Qt::MouseButton, 3> buttons = {Qt::LeftButton, Qt::RightButton,
                                                     Qt::MiddleButton};
     const std::array<int, 10> extremes = {-32768, 32767,  -32000, 32000,   -40000,
@@ -190,17 +194,21 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
         bool clearClicked = false;
         int16_t dragged = -1;  // the slot a drag gesture picked
         bool released = false; // a left release may place a point
-        if (kind < 20) {
+        if (kind < 18) {
             event = "press";
             QTest::mousePress(Area(), buttons[size_t(uniform(0, 2))], {}, position());
-        } else if (kind < 40) {
+        } else if (kind < 34) {
             event = "release";
             released = true;
             QTest::mouseRelease(Area(), buttons[size_t(uniform(0, 2))], {}, position());
-        } else if (kind < 60) {
+        } else if (kind < 50) {
             event = "move";
             QTest::mouseMove(Area(), position());
-        } else if (kind < 68) {
+        } else if (kind < 54) {
+            event = "double click";
+            released = true;
+            QTest::mouseDClick(Area(), buttons[size_t(uniform(0, 2))], {}, position());
+        } else if (kind < 62) {
             event = "drag";
             const TRealPoint& p = CtrlPnts[uniform(0, MaxCtrlPnts - 1)];
             QTest::mousePress(Area(), Qt::LeftButton, {},
@@ -216,7 +224,7 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
             released = uniform(0, 3) != 0;
             if (released)
                 QTest::mouseRelease(Area(), Qt::LeftButton, {}, position());
-        } else if (kind < 74) {
+        } else if (kind < 68) {
             event = "burst of placements";
             for (int i = uniform(1, 12); i > 0; --i) {
                 const QPoint p(uniform(1, 597), uniform(1, 411));
@@ -224,7 +232,22 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
                 QTest::mouseRelease(Area(), Qt::LeftButton, {}, p);
                 CheckInvariants(event);
             }
-        } else if (kind < 88) {
+        } else if (kind < 72) {
+            event = "mouse on another panel";
+            QWidget* w = others[size_t(uniform(0, int(others.size()) - 1))];
+            const QPoint p(uniform(-100, w->width() + 100), uniform(-100, w->height() + 100));
+            const Qt::MouseButton b = buttons[size_t(uniform(0, 2))];
+            switch (uniform(0, 2)) {
+            case 0:
+                QTest::mousePress(w, b, {}, p);
+                break;
+            case 1:
+                QTest::mouseMove(w, p);
+                break;
+            default:
+                QTest::mouseRelease(w, b, {}, p);
+            }
+        } else if (kind < 85) {
             TSpeedButton* b = toolbar[size_t(uniform(0, int(toolbar.size()) - 1))];
             event = "toolbar click";
             clearClicked = b == Form->spdBtnClear;
@@ -234,16 +257,29 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
                 ++exits;
                 Form->Show();
             }
-        } else if (kind < 93) {
+        } else if (kind < 89) {
             event = "scroll bar position";
             const int v =
                 uniform(0, 9) == 0 ? (uniform(0, 1) ? INT_MIN : INT_MAX) : uniform(-400, 700);
             Form->ScrollBar1->SetPosition(v);
-        } else if (kind < 96) {
+        } else if (kind < 92) {
             event = "scroll bar click";
             QWidget* bar = Form->ScrollBar1->Widget();
             QTest::mouseClick(bar, Qt::LeftButton, {},
                               QPoint(uniform(0, bar->width() - 1), bar->height() / 2));
+        } else if (kind < 94) {
+            event = "wheel";
+            QWidget* w = uniform(0, 1) ? Form->ScrollBar1->Widget() : Area();
+            const QPoint p(uniform(0, w->width() - 1), uniform(0, w->height() - 1));
+            QWheelEvent wheel(p, w->mapToGlobal(p), QPoint(), QPoint(0, 120 * uniform(-30, 30)),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+        } else if (kind < 96) {
+            event = "scroll bar key";
+            constexpr std::array<Qt::Key, 8> keys = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
+                                                     Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                                     Qt::Key_Home, Qt::Key_End};
+            QTest::keyClick(Form->ScrollBar1->Widget(), keys[size_t(uniform(0, 7))]);
         } else {
             event = "animation";
             tickAnimation();
