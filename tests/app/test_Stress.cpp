@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ TRealPoint Marker()
     TRealPoint p;
     p.X = RNUMBER(MarkX);
     p.Y = RNUMBER(MarkY);
+    return p;
+}
+
+// A mouse position as the store keeps it: clamped to 16 bits.
+TRealPoint Stored(QPoint P)
+{
+    TRealPoint p;
+    p.X = RNUMBER(static_cast<long double>(std::clamp(P.x(), INT16_MIN, INT16_MAX)));
+    p.Y = RNUMBER(static_cast<long double>(std::clamp(P.y(), INT16_MIN, INT16_MAX)));
     return p;
 }
 
@@ -192,22 +202,27 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
         const int kind = uniform(0, 99);
         const char* event = "";
         bool clearClicked = false;
-        int16_t dragged = -1;  // the slot a drag gesture picked
-        bool released = false; // a left release may place a point
+        int16_t dragged = -1;     // the slot a drag gesture picked
+        bool released = false;    // a left release may place a point
+        std::optional<QPoint> at; // where a single mouse event went
         if (kind < 18) {
             event = "press";
-            QTest::mousePress(Area(), buttons[size_t(uniform(0, 2))], {}, position());
+            at = position();
+            QTest::mousePress(Area(), buttons[size_t(uniform(0, 2))], {}, *at);
         } else if (kind < 34) {
             event = "release";
             released = true;
-            QTest::mouseRelease(Area(), buttons[size_t(uniform(0, 2))], {}, position());
+            at = position();
+            QTest::mouseRelease(Area(), buttons[size_t(uniform(0, 2))], {}, *at);
         } else if (kind < 50) {
             event = "move";
-            QTest::mouseMove(Area(), position());
+            at = position();
+            QTest::mouseMove(Area(), *at);
         } else if (kind < 54) {
             event = "double click";
             released = true;
-            QTest::mouseDClick(Area(), buttons[size_t(uniform(0, 2))], {}, position());
+            at = position();
+            QTest::mouseDClick(Area(), buttons[size_t(uniform(0, 2))], {}, *at);
         } else if (kind < 62) {
             event = "drag";
             const TRealPoint& p = CtrlPnts[uniform(0, MaxCtrlPnts - 1)];
@@ -306,6 +321,19 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
                     continue;
                 ASSERT_TRUE(SameBytes(CtrlPnts[i], before.Ctrl[size_t(i)]))
                     << event << " wrote slot " << i;
+            }
+        }
+        // A slot that a single event wrote holds its position in the drawing area,
+        // clamped to 16 bits, exactly.
+        if (at) {
+            const TRealPoint expected = Stored(*at - QPoint(1, 1));
+            for (int16_t i : {before.Drag, before.Count}) {
+                if (i >= 0 && !SameBytes(CtrlPnts[i], before.Ctrl[size_t(i)])) {
+                    ASSERT_TRUE(SameBytes(CtrlPnts[i], expected))
+                        << event << " at " << at->x() << ", " << at->y() << " into slot " << i
+                        << ": " << static_cast<long double>(CtrlPnts[i].X) << ", "
+                        << static_cast<long double>(CtrlPnts[i].Y);
+                }
             }
         }
 
