@@ -5,7 +5,7 @@
 #include <vector>
 
 // The program's own pictures, made from code so they can be remade and checked: each
-// function returns a complete bitmap file.
+// function returns a complete bitmap file (the icon also as a PNG file).
 namespace Pictures {
 
 // The EXIT button's glyph: 20 x 20, 8 bits per pixel with a 256-entry palette,
@@ -22,6 +22,9 @@ std::vector<uint8_t> Flag2();
 
 // The application's icon: 32 x 32 pixels, 16 colours (4 bits per pixel).
 std::vector<uint8_t> AppIcon();
+// The same icon as a PNG file, for the desktop: the same pixels and 16 colours, 4 bits
+// per pixel with a palette, its image data stored without compression.
+std::vector<uint8_t> AppIconPng();
 
 // One 8-bit paletted uncompressed bitmap file from rows of palette indices
 // (top row first).

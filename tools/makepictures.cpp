@@ -1,5 +1,6 @@
-// Remakes the program's pictures: writes each bitmap file into app/pictures and
-// replaces its data block in the form description app/Main.dfm.
+// Remakes the program's pictures: writes each bitmap file (and the icon as a PNG file for
+// the desktop) into app/pictures and replaces its data block in the form description
+// app/Main.dfm.
 //
 //   makepictures <repository root>
 #include <fstream>
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         {"flag1.bmp", Pictures::Flag1(), "BouncingImage1", "Picture.Data", "TBitmap", "        "},
         {"flag2.bmp", Pictures::Flag2(), "BouncingImage2", "Picture.Data", "TBitmap", "        "},
         {"icon.bmp", Pictures::AppIcon(), nullptr, nullptr, "", ""},
+        {"icon.png", Pictures::AppIconPng(), nullptr, nullptr, "", ""},
     };
     const std::string dfmPath = root + "/app/Main.dfm";
     std::ifstream in(dfmPath, std::ios::binary);

@@ -3,6 +3,8 @@
 // these files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,11 @@ uint32_t Le16(const std::vector<uint8_t>& F, size_t At)
 uint32_t Le32(const std::vector<uint8_t>& F, size_t At)
 {
     return Le16(F, At) | (Le16(F, At + 2) << 16);
+}
+uint32_t Be32(const std::vector<uint8_t>& F, size_t At)
+{
+    return (uint32_t(F[At]) << 24) | (uint32_t(F[At + 1]) << 16) | (uint32_t(F[At + 2]) << 8) |
+           F[At + 3];
 }
 
 // The picture as the program reads it.
@@ -97,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CommittedPicture,
                          testing::Values(Generated{"Exit", "exit.bmp", Pictures::ExitGlyph},
                                          Generated{"Flag1", "flag1.bmp", Pictures::Flag1},
                                          Generated{"Flag2", "flag2.bmp", Pictures::Flag2},
-                                         Generated{"Icon", "icon.bmp", Pictures::AppIcon}),
+                                         Generated{"Icon", "icon.bmp", Pictures::AppIcon},
+                                         Generated{"IconPng", "icon.png", Pictures::AppIconPng}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- The two flags: layout and colours --------------------------------------------------
@@ -285,6 +293,62 @@ TEST(ExitGlyph, IsBlackOnWhiteWithAWhiteTransparentCorner)
     EXPECT_EQ(glyph.Height(), 20);
     EXPECT_EQ(ColoursUsed(glyph.Image()), (std::set<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
     EXPECT_EQ(glyph.TransparentColor(), clWhite);
+}
+
+// --- The icon, as a bitmap for the window and as a PNG file for the desktop -------------
+
+TEST(AppIcon, IsA16ColourBitmapOf32By32)
+{
+    const std::vector<uint8_t> f = Committed("icon.bmp");
+    ASSERT_GE(f.size(), 54u);
+    EXPECT_EQ(Le32(f, 18), 32u); // width
+    EXPECT_EQ(Le32(f, 22), 32u); // height
+    EXPECT_EQ(Le16(f, 28), 4u);  // bits per pixel
+    EXPECT_EQ(Le32(f, 30), 0u);  // uncompressed
+    EXPECT_EQ(Decoded(f).size(), QSize(32, 32));
+}
+
+TEST(AppIcon, PngIsAPalettedFileOfFourChunks)
+{
+    const std::vector<uint8_t> f = Committed("icon.png");
+    const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GT(f.size(), signature.size());
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), f.begin()));
+    std::vector<std::string> chunks;
+    size_t at = signature.size();
+    while (at + 12 <= f.size()) {
+        const uint32_t length = Be32(f, at);
+        chunks.emplace_back(f.begin() + std::ptrdiff_t(at) + 4, f.begin() + std::ptrdiff_t(at) + 8);
+        if (chunks.back() == "IHDR") {
+            ASSERT_EQ(length, 13u);
+            EXPECT_EQ(Be32(f, at + 8), 32u);  // width
+            EXPECT_EQ(Be32(f, at + 12), 32u); // height
+            EXPECT_EQ(f[at + 16], 4u);        // bits per index
+            EXPECT_EQ(f[at + 17], 3u);        // palette indices
+            EXPECT_EQ(f[at + 20], 0u);        // not interlaced
+        }
+        if (chunks.back() == "PLTE") {
+            EXPECT_EQ(length, 16u * 3);
+        }
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, f.size()) << "bytes after the last chunk";
+    EXPECT_EQ(chunks, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
+}
+
+TEST(AppIcon, PngShowsTheBitmapsPixels)
+{
+    const QImage bitmap = Decoded(Committed("icon.bmp"));
+    const std::vector<uint8_t> f = Committed("icon.png");
+    QImage png; // the PNG reader checks every chunk's CRC and the image data's checksum
+    ASSERT_TRUE(png.loadFromData(f.data(), int(f.size()), "PNG"));
+    ASSERT_EQ(png.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(png.pixel(x, y) | 0xFF000000u, bitmap.pixel(x, y) | 0xFF000000u)
+                << x << "," << y;
+    }
+    EXPECT_EQ(ColoursUsed(png).size(), ColoursUsed(bitmap).size());
 }
 
 } // namespace
