@@ -95,7 +95,7 @@ private:
     static long double OutOfRange(long double Value, long double Magnitude);
 
     // 2^(e - 129 - 39) for exponent byte e, and 0 for e = 0: scales the integer significand.
-    static constexpr std::array<double, 256> SignificandScale = [] {
+    static constexpr std::array<double, 256> SignificandScale = []() {
         std::array<double, 256> Table{};
         double Scale = 1.0;
         for (int i = 0; i < 129 + 39 - 1; ++i)

@@ -21,9 +21,8 @@ int HalfAlong(int Extent, double CosOrSin)
 
 } // namespace
 
-TRotateable3DLabel::TRotateable3DLabel(TComponent* AOwner) : TCustomLabel(AOwner)
+TRotateable3DLabel::TRotateable3DLabel(TComponent* AOwner) : TCustomLabel(AOwner), FAbout(AboutText)
 {
-    FAbout = AboutText;
     FAngle = 45;
     FDegToRad = static_cast<double>(std::numbers::pi_v<long double> / 180.0L);
     CacheAngle();

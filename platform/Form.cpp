@@ -54,7 +54,8 @@ void TForm::ApplyBorderStyle()
     }
     const bool visible = w->isVisible();
     w->setWindowFlags(flags);
-    UpdateWidgetGeometry();
+    // From the constructor, TForm's own update is the one meant.
+    UpdateWidgetGeometry(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
     if (visible)
         w->show();
 }

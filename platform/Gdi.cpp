@@ -177,7 +177,7 @@ QString FamilyForFace(const std::string& Face)
 
 QString ResolveFamily(const std::string& Face)
 {
-    const QString face = QString::fromLatin1(Face.c_str());
+    QString face = QString::fromLatin1(Face.c_str());
     struct Substitute
     {
         const char* Face;

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils netpbm
   fonts-liberation2 fonts-dejavu-core
+  clang-format clang-tidy cppcheck desktop-file-utils
 )
 
 missing=()

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless: once in a
-# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting and runs cppcheck, then builds
+# everything and runs every test headless (the install rules and the Debian package
+# included): once in a plain build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. clang-tidy is slower and runs apart: scripts/lint.sh --tidy.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
 bash "$root/scripts/setup-deps.sh"
+
+bash "$root/scripts/lint.sh" --format --cppcheck
 
 run_suite() {
   local name=$1

@@ -163,6 +163,7 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
 {
     std::vector<TControl*> movers = {Form->MovingBall1, Form->BouncingImage1, Form->BouncingImage2};
     std::vector<QRect> start;
+    start.reserve(movers.size());
     for (TControl* c : movers)
         start.push_back(c->BoundsRect());
     for (int tick = 0; tick < 2000; ++tick) {

@@ -353,7 +353,8 @@ TEST(Rot3DLblTimer, DestroyingTheLabelDestroysItsTimer)
 
 TEST(Rot3DLblTimer, ConstructionFailsWhenNoTimerIsLeft)
 {
-    const int timers = TTimer::LiveTimers();
+    // Read after the exception, a path the analyser does not follow.
+    const int timers = TTimer::LiveTimers(); // NOLINT(clang-analyzer-deadcode.DeadStores)
     TComponent owner(nullptr);
     TNoTimersLeft noTimers;
     try {
