@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -204,9 +205,25 @@ QSize TextExtent(HDC Dc, const std::string& Text)
         return {0, 0};
     if (Dc->Measurer)
         return Dc->Measurer->Measure(Dc->Font->Log, Text);
+    // Labels measure the same captions in the same fonts at every paint, and shaping
+    // text is the dearest part of painting one: remember recent answers. The escapement
+    // does not change extents along the text's own axes.
+    static std::unordered_map<std::string, QSize> known;
+    LOGFONT key = Dc->Font->Log;
+    key.lfEscapement = 0;
+    key.lfOrientation = 0;
+    std::string id(reinterpret_cast<const char*>(&key), sizeof key);
+    id += Text;
+    if (auto it = known.find(id); it != known.end())
+        return it->second;
     const QFontMetrics fm(Dc->Font->Font);
-    return {fm.horizontalAdvance(QString::fromLatin1(Text.data(), static_cast<int>(Text.size()))),
-            fm.ascent() + fm.descent()};
+    const QSize extent(
+        fm.horizontalAdvance(QString::fromLatin1(Text.data(), static_cast<int>(Text.size()))),
+        fm.ascent() + fm.descent());
+    if (known.size() >= 512)
+        known.clear();
+    known.emplace(std::move(id), extent);
+    return extent;
 }
 
 } // namespace Gdi
