@@ -45,6 +45,8 @@ BENCHMARK(BM_BezierCurve);
 // Baseline (a): the same scheme, every value kept in extended.
 void ExtendedBezierCurve(const TExtendedPoint* P, int n, int m, TExtendedPoint* Curve)
 {
+    if (n < 0 || n >= Count)
+        return;
     long double Factorial[Count];
     Factorial[0] = 1.0L;
     for (int i = 1; i <= n; ++i)
@@ -103,7 +105,7 @@ void BM_DoubleDeCasteljau(benchmark::State& State)
         Xs[k] = static_cast<double>(static_cast<long double>(Ctrl[k].X));
         Ys[k] = static_cast<double>(static_cast<long double>(Ctrl[k].Y));
     }
-    std::array<double, 2 * Smoothness> Curve;
+    std::array<double, 2 * std::size_t{Smoothness}> Curve;
     for (auto _ : State) {
         for (int j = 0; j < Smoothness; ++j) {
             const double t = static_cast<double>(j) / (Smoothness - 1);
@@ -114,8 +116,8 @@ void BM_DoubleDeCasteljau(benchmark::State& State)
                     X[i] += (X[i + 1] - X[i]) * t;
                     Y[i] += (Y[i + 1] - Y[i]) * t;
                 }
-            Curve[2 * j] = X[0];
-            Curve[2 * j + 1] = Y[0];
+            Curve[2 * std::size_t(j)] = X[0];
+            Curve[2 * std::size_t(j) + 1] = Y[0];
         }
         benchmark::DoNotOptimize(Curve.data());
         benchmark::ClobberMemory();

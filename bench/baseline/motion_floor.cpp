@@ -120,7 +120,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.translate(width() / 2, height() / 2);
+        p.translate(width() * 0.5, height() * 0.5);
         p.rotate(-FAngle);
         p.drawText(QRect(-44, -8, 89, 16), Qt::AlignCenter, QStringLiteral("Bezier Demo"));
     }
