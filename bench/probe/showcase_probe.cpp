@@ -39,12 +39,12 @@ struct TTimerProbe
     bool Measuring = false;
 };
 
-void FindTimers(TComponent* Owner, std::vector<TTimerProbe>& Probes)
+void FindTimers(const TComponent& Owner, std::vector<TTimerProbe>& Probes)
 {
-    for (TComponent* c : Owner->Components()) {
+    for (TComponent* c : Owner.Components()) {
         if (auto* t = dynamic_cast<TTimer*>(c))
-            Probes.push_back({t, t->Name().empty() ? Owner->Name() : t->Name()});
-        FindTimers(c, Probes);
+            Probes.push_back({t, t->Name().empty() ? Owner.Name() : t->Name()});
+        FindTimers(*c, Probes);
     }
 }
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     application.CreateForm(Form1);
 
     std::vector<TTimerProbe> probes;
-    FindTimers(Form1, probes);
+    FindTimers(*Form1, probes);
     // Each handler is wrapped to count what it allocates. Setting the handler restarts
     // the timer, before the warm-up.
     for (TTimerProbe& p : probes) {
