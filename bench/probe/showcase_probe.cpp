@@ -42,6 +42,8 @@ struct TTimerProbe
 void FindTimers(const TComponent& Owner, std::vector<TTimerProbe>& Probes)
 {
     for (TComponent* c : Owner.Components()) {
+        if (!c)
+            continue;
         if (auto* t = dynamic_cast<TTimer*>(c))
             Probes.push_back({t, t->Name().empty() ? Owner.Name() : t->Name()});
         FindTimers(*c, Probes);
