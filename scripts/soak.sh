@@ -174,13 +174,20 @@ counters() {
 
 # A paint may hold a font for a moment: a reading that differs from the steady one is
 # taken again before it counts.
+# The first, steady reading is the one with the fewest fonts of a few taken apart: a
+# paint in progress only ever adds its turned font.
 steady_counters() {
-  local c
+  local c best=
   for _ in 1 2 3; do
     c=$(counters)
-    [[ -z $base_counters || $c == "$base_counters" ]] && break
+    if [[ -n $base_counters ]]; then
+      [[ $c == "$base_counters" ]] && break
+    elif [[ -n $c ]] && { [[ -z $best ]] || ((${c##* } < ${best##* })); }; then
+      best=$c
+    fi
     sleep 0.3
   done
+  [[ -z $base_counters && -n $best ]] && c=$best
   echo "$c"
 }
 
