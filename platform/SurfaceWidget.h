@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class TControl;
 class TWinControl;
 
 // The Qt widget of a windowed control that draws itself: shows the control's retained
@@ -24,6 +25,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    TControl* Target(QPoint Pos) const;
     void Press(QMouseEvent* Event, bool Double);
 
     TWinControl* FControl = nullptr;

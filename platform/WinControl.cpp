@@ -105,6 +105,17 @@ void TSurfaceWidget::paintEvent(QPaintEvent* Event)
     FControl->BlitTo(p, Event->region());
 }
 
+TControl* TSurfaceWidget::Target(QPoint Pos) const
+{
+    // The control holding the mouse, else the topmost graphic child under it, else the
+    // windowed control itself.
+    if (TControl* captured = FControl->FCapture)
+        return captured;
+    if (TControl* child = FControl->ControlAtPos(Pos))
+        return child;
+    return FControl;
+}
+
 void TSurfaceWidget::Press(QMouseEvent* Event, bool Double)
 {
     if (!FControl)
@@ -113,13 +124,8 @@ void TSurfaceWidget::Press(QMouseEvent* Event, bool Double)
     if (!ButtonOf(Event->button(), button))
         return;
     const QPoint pos = PosOf(Event);
-    TControl* target = FControl->FCapture;
-    if (!target) {
-        target = FControl->ControlAtPos(pos);
-        if (!target)
-            target = FControl;
-        FControl->FCapture = target; // until every button is up again
-    }
+    TControl* target = Target(pos);
+    FControl->FCapture = target; // until every button is up again
     TShiftState shift = ShiftOf(Event);
     if (Double)
         shift.Bits |= TShiftState::ssDouble;
@@ -146,11 +152,7 @@ void TSurfaceWidget::mouseMoveEvent(QMouseEvent* Event)
     if (!FControl)
         return;
     const QPoint pos = PosOf(Event);
-    TControl* target = FControl->FCapture;
-    if (!target)
-        target = FControl->ControlAtPos(pos);
-    if (!target)
-        target = FControl;
+    TControl* target = Target(pos);
     const QPoint local = pos - OriginOf(target, FControl);
     target->MouseMove(ShiftOf(Event), local.x(), local.y());
 }
@@ -163,11 +165,7 @@ void TSurfaceWidget::mouseReleaseEvent(QMouseEvent* Event)
     if (!ButtonOf(Event->button(), button))
         return;
     const QPoint pos = PosOf(Event);
-    TControl* target = FControl->FCapture;
-    if (!target)
-        target = FControl->ControlAtPos(pos);
-    if (!target)
-        target = FControl;
+    TControl* target = Target(pos);
     if (Event->buttons() == Qt::NoButton)
         FControl->FCapture = nullptr;
     const bool clicked = button == TMouseButton::mbLeft && FControl->FPressed == target;
