@@ -245,12 +245,5 @@ void TRotateable3DLabel::GetPublished(TPropList& List)
     List.push_back(PropShowHint());
     List.push_back(PropTransparent());
     List.push_back(PropVisible());
-    List.push_back(PropOnClick());
-    List.push_back(PropOnDblClick());
-    List.push_back(PropInert("OnDragDrop"));
-    List.push_back(PropInert("OnDragOver"));
-    List.push_back(PropInert("OnEndDrag"));
-    List.push_back(PropOnMouseDown());
-    List.push_back(PropOnMouseMove());
-    List.push_back(PropOnMouseUp());
+    PublishMouseEvents(List, true);
 }

@@ -387,6 +387,20 @@ TPropInfo TControl::PropOnMouseUp()
     return MakeEventProp<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp);
 }
 
+void TControl::PublishMouseEvents(TPropList& List, bool WithDragEvents)
+{
+    List.push_back(PropOnClick());
+    List.push_back(PropOnDblClick());
+    if (WithDragEvents) {
+        List.push_back(PropInert("OnDragDrop"));
+        List.push_back(PropInert("OnDragOver"));
+        List.push_back(PropInert("OnEndDrag"));
+    }
+    List.push_back(PropOnMouseDown());
+    List.push_back(PropOnMouseMove());
+    List.push_back(PropOnMouseUp());
+}
+
 TPropInfo TControl::PropInert(const char* Name)
 {
     return MakeProp<TControl>(Name, [](TControl&, const TPropValue&) {});

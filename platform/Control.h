@@ -151,6 +151,9 @@ public:
     static TPropInfo PropOnMouseUp();
     // A property the class accepts and keeps without acting on it.
     static TPropInfo PropInert(const char* Name);
+    // The mouse events, in the order controls publish them: OnClick, OnDblClick, the drag
+    // events (accepted, inert) where the class has them, OnMouseDown, OnMouseMove, OnMouseUp.
+    static void PublishMouseEvents(TPropList& List, bool WithDragEvents);
 
 protected:
     virtual void TextChanged() { Invalidate(); }

@@ -69,12 +69,5 @@ void TImage::GetPublished(TPropList& List)
     List.push_back(MakeProp<TImage>(
         "Stretch", [](TImage& i, const TPropValue& v) { i.SetStretch(v.AsBool()); }));
     List.push_back(PropVisible());
-    List.push_back(PropOnClick());
-    List.push_back(PropOnDblClick());
-    List.push_back(PropInert("OnDragDrop"));
-    List.push_back(PropInert("OnDragOver"));
-    List.push_back(PropInert("OnEndDrag"));
-    List.push_back(PropOnMouseDown());
-    List.push_back(PropOnMouseMove());
-    List.push_back(PropOnMouseUp());
+    PublishMouseEvents(List, true);
 }

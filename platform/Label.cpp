@@ -165,9 +165,5 @@ void TLabel::GetPublished(TPropList& List)
     List.push_back(PropTransparent());
     List.push_back(PropVisible());
     List.push_back(PropInert("WordWrap"));
-    List.push_back(PropOnClick());
-    List.push_back(PropOnDblClick());
-    List.push_back(PropOnMouseDown());
-    List.push_back(PropOnMouseMove());
-    List.push_back(PropOnMouseUp());
+    PublishMouseEvents(List, false);
 }

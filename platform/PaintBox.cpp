@@ -25,10 +25,6 @@ void TPaintBox::GetPublished(TPropList& List)
     List.push_back(PropParentShowHint());
     List.push_back(PropShowHint());
     List.push_back(PropVisible());
-    List.push_back(PropOnClick());
-    List.push_back(PropOnDblClick());
-    List.push_back(PropOnMouseDown());
-    List.push_back(PropOnMouseMove());
-    List.push_back(PropOnMouseUp());
+    PublishMouseEvents(List, false);
     List.push_back(MakeEventProp<TPaintBox, TNotifyEvent>("OnPaint", &TPaintBox::OnPaint));
 }

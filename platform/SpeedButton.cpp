@@ -128,9 +128,5 @@ void TSpeedButton::GetPublished(TPropList& List)
     List.push_back(PropShowHint());
     List.push_back(PropInert("Spacing"));
     List.push_back(PropVisible());
-    List.push_back(PropOnClick());
-    List.push_back(PropOnDblClick());
-    List.push_back(PropOnMouseDown());
-    List.push_back(PropOnMouseMove());
-    List.push_back(PropOnMouseUp());
+    PublishMouseEvents(List, false);
 }

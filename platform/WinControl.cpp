@@ -347,8 +347,10 @@ void TWinControl::Loaded()
 TGraphicControl* TWinControl::ControlAtPos(QPoint Pos) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
-        auto* g = dynamic_cast<TGraphicControl*>(*it);
-        if (g && g->Visible() && g->Enabled() && g->BoundsRect().contains(Pos))
+        if (!(*it)->IsGraphic())
+            continue;
+        auto* g = static_cast<TGraphicControl*>(*it);
+        if (g->Visible() && g->Enabled() && g->BoundsRect().contains(Pos))
             return g;
     }
     return nullptr;

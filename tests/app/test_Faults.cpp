@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "StoreTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Gdi.h"
@@ -18,14 +19,6 @@
 #include "platform/Timer.h"
 
 namespace {
-
-void ResetStore()
-{
-    std::memset(static_cast<void*>(CtrlPnts), 0, sizeof CtrlPnts);
-    std::memset(static_cast<void*>(CurvePnts), 0, sizeof CurvePnts);
-    NumOfPnts = 0;
-    DragIndex = 0;
-}
 
 // QTest remembers the buttons it pressed; a test that ends with one down lets it go here.
 void ReleaseAllButtons()

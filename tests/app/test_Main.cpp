@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include "StoreTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Label.h"
@@ -26,10 +27,7 @@ class MainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::memset(static_cast<void*>(CtrlPnts), 0, sizeof CtrlPnts);
-        std::memset(static_cast<void*>(CurvePnts), 0, sizeof CurvePnts);
-        NumOfPnts = 0;
-        DragIndex = 0;
+        ResetStore();
         SetMessageDlgHook([this](const TMessageDlgRequest& r) {
             Dialogs.push_back(r);
             return int(mrOk);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "StoreTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Gdi.h"
@@ -72,12 +73,9 @@ class Stress : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::memset(static_cast<void*>(CtrlPnts), 0, sizeof CtrlPnts);
-        std::memset(static_cast<void*>(CurvePnts), 0, sizeof CurvePnts);
+        ResetStore();
         CtrlPnts[MaxCtrlPnts] = Marker();
         CurvePnts[300] = Marker();
-        NumOfPnts = 0;
-        DragIndex = 0;
         SetMessageDlgHook([this](const TMessageDlgRequest& R) {
             // Only a release with the store full asks; the box leaves the store alone.
             EXPECT_EQ(NumOfPnts, MaxCtrlPnts);
