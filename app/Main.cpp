@@ -56,14 +56,12 @@ void RegisterMainClasses()
 }
 
 // The marquee is placed so that the centre of its square is the centre the form gives
-// it; its side comes from its caption in its font, which differs between machines.
+// it; the label's side comes from its caption in its font, which differs between machines.
 void CentreSquare(TRotateable3DLabel* Label)
 {
     const int cx = Label->Left() + Label->Width() / 2;
     const int cy = Label->Top() + Label->Width() / 2;
-    TCanvas measure;
-    measure.SetFont(*Label->Font());
-    const int side = measure.TextWidth(Label->Caption() + "   ");
+    const int side = Label->SquareSide();
     Label->SetBounds(cx - side / 2, cy - side / 2, side, side);
 }
 
