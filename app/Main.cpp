@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <QFile>
-
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
 #include "components/Rot3DLbl.h"
@@ -69,11 +67,8 @@ void CentreSquare(TRotateable3DLabel* Label)
 
 std::string_view MainFormDescription()
 {
-    static const QByteArray text = [] {
-        QFile file(QStringLiteral(":/Main.dfm"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    return std::string_view(text.constData(), static_cast<size_t>(text.size()));
+    static const std::string text = EmbeddedFormDescription(":/Main.dfm");
+    return text;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
