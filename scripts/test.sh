@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 bash "$root/scripts/setup-deps.sh"
 
-bash "$root/scripts/lint.sh" --format --cppcheck
+bash "$root/scripts/lint.sh" --format --cppcheck --layers
 
 run_suite() {
   local name=$1
