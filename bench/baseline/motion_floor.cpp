@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -36,24 +37,41 @@ int DrawStep()
     return static_cast<int>(gRandom() % 10) + 1;
 }
 
-// A child that moves itself on a 10 ms timer and turns back at the strip's edges.
-class TBouncer : public QWidget
+// A child widget that changes on a timer of its own and counts the ticks.
+class TAnimated : public QWidget
 {
 public:
-    TBouncer(QWidget* Parent, QSize Size, QPoint Start) : QWidget(Parent)
+    TAnimated(QWidget* Parent, const QRect& Geometry, int Interval) : QWidget(Parent)
     {
-        setGeometry(QRect(Start, Size));
+        setGeometry(Geometry);
         FTimer.setTimerType(Qt::PreciseTimer);
-        FTimer.setInterval(10);
-        connect(&FTimer, &QTimer::timeout, this, [this] { Step(); });
+        FTimer.setInterval(Interval);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            ++FTicks;
+            Step();
+        });
         FTimer.start();
     }
     uint64_t Ticks() const { return FTicks; }
 
+protected:
+    virtual void Step() = 0;
+
 private:
-    void Step()
+    QTimer FTimer;
+    uint64_t FTicks = 0;
+};
+
+// A child that moves itself on a 10 ms timer and turns back at the strip's edges.
+class TBouncer : public TAnimated
+{
+public:
+    TBouncer(QWidget* Parent, QSize Size, QPoint Start) : TAnimated(Parent, QRect(Start, Size), 10)
+    {}
+
+private:
+    void Step() override
     {
-        ++FTicks;
         QPoint p = pos();
         if (p.x() + FStepX <= 0 || p.x() + width() + FStepX > StripWidth)
             FStepX = FStepX < 0 ? DrawStep() : -DrawStep();
@@ -66,10 +84,8 @@ private:
         move(p);
     }
 
-    QTimer FTimer;
     int FStepX = DrawStep();
     int FStepY = DrawStep();
-    uint64_t FTicks = 0;
 };
 
 class TBall : public TBouncer
@@ -128,25 +144,20 @@ QFont LabelFont(bool Italic)
 }
 
 // The caption turned by 15 degrees every 100 ms, as the window's turning label is.
-class TTurningLabel : public QWidget
+class TTurningLabel : public TAnimated
 {
 public:
-    explicit TTurningLabel(QWidget* Parent) : QWidget(Parent)
+    explicit TTurningLabel(QWidget* Parent) : TAnimated(Parent, QRect(0, 14, 89, 89), 100)
     {
-        setGeometry(0, 14, 89, 89);
         setFont(LabelFont(true));
-        FTimer.setTimerType(Qt::PreciseTimer);
-        FTimer.setInterval(100);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            ++FTicks;
-            FAngle = (FAngle + 15) % 360;
-            update();
-        });
-        FTimer.start();
     }
-    uint64_t Ticks() const { return FTicks; }
 
 protected:
+    void Step() override
+    {
+        FAngle = (FAngle + 15) % 360;
+        update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -156,34 +167,33 @@ protected:
     }
 
 private:
-    QTimer FTimer;
     int FAngle = 222;
-    uint64_t FTicks = 0;
 };
 
 // The marquee: a square centred on the strip, most of it clipped away, whose text moves
 // one character from its front to its end every 150 ms.
-class TMarquee : public QWidget
+const QString MarqueeText = QStringLiteral("rom \"Zentoria\"  Curvatrix Demo f   ");
+
+QRect MarqueeSquare()
+{
+    const int side = QFontMetrics(LabelFont(false)).horizontalAdvance(MarqueeText);
+    return {StripWidth / 2 - side / 2, StripHeight / 2 - side / 2, side, side};
+}
+
+class TMarquee : public TAnimated
 {
 public:
-    explicit TMarquee(QWidget* Parent)
-        : QWidget(Parent), FText(QStringLiteral("rom \"Zentoria\"  Curvatrix Demo f   "))
+    explicit TMarquee(QWidget* Parent) : TAnimated(Parent, MarqueeSquare(), 150)
     {
         setFont(LabelFont(false));
-        const int side = fontMetrics().horizontalAdvance(FText);
-        setGeometry(StripWidth / 2 - side / 2, StripHeight / 2 - side / 2, side, side);
-        FTimer.setTimerType(Qt::PreciseTimer);
-        FTimer.setInterval(150);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            ++FTicks;
-            FText = FText.mid(1) + FText.front();
-            update();
-        });
-        FTimer.start();
     }
-    uint64_t Ticks() const { return FTicks; }
 
 protected:
+    void Step() override
+    {
+        FText = FText.mid(1) + FText.front();
+        update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -191,9 +201,7 @@ protected:
     }
 
 private:
-    QString FText;
-    QTimer FTimer;
-    uint64_t FTicks = 0;
+    QString FText = MarqueeText;
 };
 
 } // namespace
