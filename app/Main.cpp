@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <QFile>
-
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
 #include "components/Rot3DLbl.h"
@@ -56,14 +54,12 @@ void RegisterMainClasses()
 }
 
 // The marquee is placed so that the centre of its square is the centre the form gives
-// it; its side comes from its caption in its font, which differs between machines.
+// it; the label's side comes from its caption in its font, which differs between machines.
 void CentreSquare(TRotateable3DLabel* Label)
 {
     const int cx = Label->Left() + Label->Width() / 2;
     const int cy = Label->Top() + Label->Width() / 2;
-    TCanvas measure;
-    measure.SetFont(*Label->Font());
-    const int side = measure.TextWidth(Label->Caption() + "   ");
+    const int side = Label->SquareSide();
     Label->SetBounds(cx - side / 2, cy - side / 2, side, side);
 }
 
@@ -71,11 +67,8 @@ void CentreSquare(TRotateable3DLabel* Label)
 
 std::string_view MainFormDescription()
 {
-    static const QByteArray text = [] {
-        QFile file(QStringLiteral(":/Main.dfm"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    return std::string_view(text.constData(), static_cast<size_t>(text.size()));
+    static const std::string text = EmbeddedFormDescription(":/Main.dfm");
+    return text;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)

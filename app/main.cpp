@@ -1,10 +1,5 @@
 // Curvatrix: Bezier curves through the points the user places, among animated
 // components.
-#include <QApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-
 #include "app/Main.h"
 #include "bezmath/BezMath.h"
 #include "platform/Application.h"
@@ -14,8 +9,7 @@ int main(int, char** argv)
     TApplication application(argv[0]);
     // The curve mathematics reports its one fatal error through the platform's box.
     SetFatalErrorHandler(&ShowFatalErrorBox);
-    QApplication::setWindowIcon(
-        QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/pictures/icon.bmp")))));
+    application.SetIcon(":/pictures/icon.bmp");
     application.CreateForm(Form1);
     return application.Run();
 }

@@ -131,14 +131,21 @@ void TRotateable3DLabel::ScrollCaption(TObject* /*Sender*/)
     SetCaption(s); // the base class stores and repaints only a changed text
 }
 
+int TRotateable3DLabel::SquareSide()
+{
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(*Font());
+    return canvas->TextWidth(Caption() + "   ");
+}
+
 void TRotateable3DLabel::Paint()
 {
     TCanvas* canvas = Canvas();
     const std::string& caption = Caption();
 
-    // Size: a square as wide as the caption followed by three spaces, in the label's font.
-    canvas->SetFont(*Font());
-    const int side = canvas->TextWidth(caption + "   ");
+    // Size: a square as wide as the caption followed by three spaces, in the label's font,
+    // which stays the canvas's font.
+    const int side = SquareSide();
     SetWidth(side);
     SetHeight(Width());
     const int cx = Width() / 2;

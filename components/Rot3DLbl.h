@@ -43,6 +43,11 @@ public:
     // One scroll step: the timer's handler, also run by a ScrollNow write.
     void ScrollCaption(TObject* Sender);
 
+    // The side of the square the label makes itself when it paints: the width of its
+    // caption followed by three spaces, in its font. Whoever places the label by its
+    // centre measures with this.
+    int SquareSide();
+
     void Paint() override;
     void GetPublished(TPropList& List) override;
 

@@ -1,6 +1,9 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -21,6 +24,12 @@ TApplication::~TApplication()
     DestroyComponents();
     if (Application == this)
         Application = nullptr;
+}
+
+void TApplication::SetIcon(const std::string& Resource)
+{
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(QImage(QString::fromStdString(Resource)))));
 }
 
 int TApplication::Run()

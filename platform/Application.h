@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -24,6 +25,9 @@ public:
     }
 
     TForm* MainForm() const { return FMainForm; }
+    // The icon of every window of the program, from a picture embedded in it (a resource
+    // path such as ":/pictures/icon.bmp").
+    void SetIcon(const std::string& Resource);
     // Shows the main form and dispatches events until it is closed; returns the exit code.
     int Run();
 

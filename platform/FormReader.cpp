@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include <QFile>
+
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
@@ -443,4 +445,13 @@ void ReadComponentDescription(TComponent* Root, const std::string& RootClass, st
     Root->Loaded();
     for (TComponent* c : reader.Created)
         c->Loaded();
+}
+
+std::string EmbeddedFormDescription(const std::string& Resource)
+{
+    QFile file(QString::fromStdString(Resource));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError("form description " + Resource + " not found");
+    const QByteArray text = file.readAll();
+    return {text.constData(), static_cast<size_t>(text.size())};
 }

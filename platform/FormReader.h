@@ -45,6 +45,11 @@ struct TFormObject
     std::vector<TFormObject> Children;
 };
 
+// The text of a form description embedded in the program as the resource Resource (a
+// path such as ":/Main.dfm"); raises EReadError "form description Resource not found"
+// when the program holds none there.
+std::string EmbeddedFormDescription(const std::string& Resource);
+
 // Parses a description; raises EReadError "Source:line: ..." when it is malformed.
 TFormObject ParseFormDescription(std::string_view Text, const std::string& Source);
 

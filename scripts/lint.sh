@@ -2,9 +2,11 @@
 # Lints the project's own C++ sources (app, bezmath, components, platform, tools, tests,
 # bench; never build directories or Qt).
 #
-#   lint.sh                  all three checks below
+#   lint.sh                  all four checks below
 #   lint.sh --format         clang-format --dry-run -Werror (style: .clang-format)
 #   lint.sh --cppcheck       cppcheck, suppressions in scripts/lint/cppcheck-suppressions.txt
+#   lint.sh --layers [TREE]  includes point down the layers only (see run_layers); TREE
+#                            defaults to the repository
 #   lint.sh --tidy [BUILD]   clang-tidy (checks: .clang-tidy) over the project's files in
 #                            BUILD/compile_commands.json; BUILD defaults to build/lint,
 #                            configured when missing
@@ -48,6 +50,46 @@ run_cppcheck() {
     "${sources[@]}"
 }
 
+# What each layer may include of the project: bezmath and platform only themselves,
+# components the platform, app all three. Includes of anything else of the project
+# (another layer, tools, tests, bench) fail; system and Qt headers are not the project's.
+declare -A layer_may_include=(
+  [bezmath]="bezmath"
+  [platform]="platform"
+  [components]="components platform"
+  [app]="app components platform bezmath"
+)
+
+# Resolves each include of the layers' files as the compiler would (beside the including
+# file first for the quoted form, then from the root of the tree) and reports those that
+# land in a folder the layer may not include.
+run_layers() {
+  local tree=${1:-$root}
+  echo "== layers"
+  local status=0 file layer line number target resolved to
+  while IFS= read -r file; do
+    layer=${file%%/*}
+    while IFS= read -r line; do
+      number=${line%%:*}
+      target=$(sed -E 's/^[^#]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"${line#*:}")
+      if [[ ${line#*:} =~ include[[:space:]]*\" && -f $tree/$(dirname "$file")/$target ]]; then
+        resolved=$(realpath -m -s --relative-to="$tree" "$tree/$(dirname "$file")/$target")
+      elif [[ -f $tree/$target ]]; then
+        resolved=$(realpath -m -s --relative-to="$tree" "$tree/$target")
+      else
+        continue
+      fi
+      to=${resolved%%/*}
+      [[ $to == .. || $resolved != */* ]] && continue
+      if [[ " ${layer_may_include[$layer]} " != *" $to "* ]]; then
+        echo "$file:$number: includes $resolved: $layer may include only ${layer_may_include[$layer]}"
+        status=1
+      fi
+    done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$tree/$file" || true)
+  done < <(cd "$tree" && find "${!layer_may_include[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+  return "$status"
+}
+
 run_tidy() {
   local build=${1:-$root/build/lint}
   echo "== clang-tidy ($build)"
@@ -62,13 +104,21 @@ run_tidy() {
 }
 
 if (($# == 0)); then
-  set -- --format --cppcheck --tidy
+  set -- --format --cppcheck --layers --tidy
 fi
 status=0
 while (($# > 0)); do
   case $1 in
   --format) run_format || status=1 ;;
   --cppcheck) run_cppcheck || status=1 ;;
+  --layers)
+    if [[ ${2:-} != "" && ${2:-} != --* ]]; then
+      run_layers "$2" || status=1
+      shift
+    else
+      run_layers || status=1
+    fi
+    ;;
   --tidy)
     if [[ ${2:-} != "" && ${2:-} != --* ]]; then
       run_tidy "$2" || status=1
@@ -78,7 +128,7 @@ while (($# > 0)); do
     fi
     ;;
   *)
-    echo "usage: lint.sh [--format] [--cppcheck] [--tidy [BUILD]]" >&2
+    echo "usage: lint.sh [--format] [--cppcheck] [--layers [TREE]] [--tidy [BUILD]]" >&2
     exit 2
     ;;
   esac

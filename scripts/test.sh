@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and runs cppcheck, then builds
-# everything and runs every test headless (the install rules and the Debian package
-# included): once in a plain build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. clang-tidy is slower and runs apart: scripts/lint.sh --tidy.
+# Installs what is missing, checks the formatting, runs cppcheck and checks that includes
+# point down the layers, then builds everything and runs every test headless (the install
+# rules and the Debian package included): once in a plain build and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. clang-tidy is slower and runs apart:
+# scripts/lint.sh --tidy.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
 bash "$root/scripts/setup-deps.sh"
 
-bash "$root/scripts/lint.sh" --format --cppcheck
+bash "$root/scripts/lint.sh" --format --cppcheck --layers
 
 run_suite() {
   local name=$1

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
 namespace Pictures {
 
 namespace {
@@ -318,112 +323,6 @@ IconPixels MakeAppIcon()
     return {palette, px};
 }
 
-void PutBig32(std::vector<uint8_t>& Out, uint32_t V)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        Out.push_back(uint8_t(V >> shift));
-}
-
-// The CRC of PNG chunks (ISO 3309, reflected polynomial 0xEDB88320).
-uint32_t Crc32(const uint8_t* Data, size_t Size)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < Size; ++i)
-        c = table[(c ^ Data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// The checksum that ends a zlib stream.
-uint32_t Adler32(const std::vector<uint8_t>& Data)
-{
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : Data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-// A zlib stream holding Data in stored (uncompressed) deflate blocks.
-std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& Data)
-{
-    std::vector<uint8_t> z = {0x78, 0x01}; // deflate, 32 KiB window; no dictionary
-    size_t at = 0;
-    do {
-        const size_t n = std::min<size_t>(Data.size() - at, 65535);
-        const bool last = at + n == Data.size();
-        z.push_back(last ? 1 : 0); // BFINAL, BTYPE 00: stored
-        Put16(z, uint32_t(n));
-        Put16(z, uint32_t(~n & 0xFFFF));
-        z.insert(z.end(), Data.begin() + std::ptrdiff_t(at), Data.begin() + std::ptrdiff_t(at + n));
-        at += n;
-    } while (at < Data.size());
-    PutBig32(z, Adler32(Data));
-    return z;
-}
-
-void PutChunk(std::vector<uint8_t>& Out, const char* Type, const std::vector<uint8_t>& Data)
-{
-    PutBig32(Out, uint32_t(Data.size()));
-    const size_t start = Out.size();
-    Out.insert(Out.end(), Type, Type + 4);
-    Out.insert(Out.end(), Data.begin(), Data.end());
-    PutBig32(Out, Crc32(Out.data() + start, Out.size() - start));
-}
-
-// A PNG file of the given depth (4 or 8 bits) with a palette, from palette indices, top
-// row first; rows unfiltered, the image data stored without compression.
-std::vector<uint8_t> PngFile(int Width, int Height, int Bits, const std::vector<uint32_t>& Palette,
-                             const std::vector<uint8_t>& Indices)
-{
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutBig32(header, uint32_t(Width));
-    PutBig32(header, uint32_t(Height));
-    header.push_back(uint8_t(Bits));
-    header.push_back(3); // colour type: palette indices
-    header.push_back(0); // deflate
-    header.push_back(0); // adaptive filtering, each row's filter type first
-    header.push_back(0); // not interlaced
-    PutChunk(png, "IHDR", header);
-    std::vector<uint8_t> palette;
-    palette.reserve(Palette.size() * 3);
-    for (uint32_t rgb : Palette) {
-        palette.push_back((rgb >> 16) & 0xFF);
-        palette.push_back((rgb >> 8) & 0xFF);
-        palette.push_back(rgb & 0xFF);
-    }
-    PutChunk(png, "PLTE", palette);
-    const size_t stride = (size_t(Width) * size_t(Bits) + 7) / 8;
-    std::vector<uint8_t> raw;
-    raw.reserve((stride + 1) * size_t(Height));
-    for (int y = 0; y < Height; ++y) {
-        std::vector<uint8_t> row(stride, 0);
-        for (int x = 0; x < Width; ++x) {
-            const uint8_t i = Indices[size_t(y) * size_t(Width) + size_t(x)];
-            if (Bits == 8)
-                row[size_t(x)] = i;
-            else
-                row[size_t(x) / 2] |= (x % 2 == 0) ? uint8_t(i << 4) : i;
-        }
-        raw.push_back(0); // filter type: none
-        raw.insert(raw.end(), row.begin(), row.end());
-    }
-    PutChunk(png, "IDAT", ZlibStored(raw));
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
 } // namespace
 
 std::vector<uint8_t> AppIcon()
@@ -435,7 +334,21 @@ std::vector<uint8_t> AppIcon()
 std::vector<uint8_t> AppIconPng()
 {
     const IconPixels icon = MakeAppIcon();
-    return PngFile(32, 32, 4, icon.Palette, icon.Indices);
+    QImage image(32, 32, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (uint32_t rgb : icon.Palette)
+        colours.push_back(qRgb(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF));
+    image.setColorTable(colours);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, icon.Indices[size_t(y) * 32 + size_t(x)]);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return {png.begin(), png.end()};
 }
 
 std::string FormData(const std::vector<uint8_t>& File, const std::string& ClassName,

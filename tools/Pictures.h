@@ -22,8 +22,8 @@ std::vector<uint8_t> Flag2();
 
 // The application's icon: 32 x 32 pixels, 16 colours (4 bits per pixel).
 std::vector<uint8_t> AppIcon();
-// The same icon as a PNG file, for the desktop: the same pixels and 16 colours, 4 bits
-// per pixel with a palette, its image data stored without compression.
+// The same icon as a PNG file, for the desktop: the same pixels and 16 colours with a
+// palette, written by Qt's image writer.
 std::vector<uint8_t> AppIconPng();
 
 // One 8-bit paletted uncompressed bitmap file from rows of palette indices

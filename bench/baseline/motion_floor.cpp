@@ -1,15 +1,19 @@
-// The least a Qt program can spend on the amount of motion Curvatrix shows: a 706 x 72
-// strip in which three child widgets of the ball's and the pictures' sizes (11 x 12,
-// 50 x 32, 50 x 32) bounce on 10 ms timers of their own, and a label beside them that
-// turns its caption every 100 ms. Plain Qt, painted the plainest way.
+// The least a Qt program can spend on the motion Curvatrix shows, in a window of the same
+// size (706 x 530): a 72-pixel strip along the bottom in which three child widgets of the
+// ball's and the pictures' sizes (11 x 12, 50 x 32, 50 x 32) bounce on 10 ms timers of
+// their own and a 35-character marquee with a raised look (two offset copies under the
+// text) scrolls one character every 150 ms; and a column on the right whose label turns
+// its raised caption by 15 degrees every 100 ms. Plain Qt, painted the plainest way.
 //
 //   motion_floor                         runs until its window is closed
 //   motion_floor SECONDS [WARMUP]        runs that long, then reports as showcase_probe
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -19,8 +23,12 @@
 
 namespace {
 
+constexpr int WindowWidth = 706;
+constexpr int WindowHeight = 530;
 constexpr int StripWidth = 706;
 constexpr int StripHeight = 72;
+constexpr int ColumnWidth = 97;
+constexpr int ColumnTop = 35;
 
 std::minstd_rand gRandom(1);
 
@@ -29,24 +37,41 @@ int DrawStep()
     return static_cast<int>(gRandom() % 10) + 1;
 }
 
-// A child that moves itself on a 10 ms timer and turns back at the strip's edges.
-class TBouncer : public QWidget
+// A child widget that changes on a timer of its own and counts the ticks.
+class TAnimated : public QWidget
 {
 public:
-    TBouncer(QWidget* Parent, QSize Size, QPoint Start) : QWidget(Parent)
+    TAnimated(QWidget* Parent, const QRect& Geometry, int Interval) : QWidget(Parent)
     {
-        setGeometry(QRect(Start, Size));
+        setGeometry(Geometry);
         FTimer.setTimerType(Qt::PreciseTimer);
-        FTimer.setInterval(10);
-        connect(&FTimer, &QTimer::timeout, this, [this] { Step(); });
+        FTimer.setInterval(Interval);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            ++FTicks;
+            Step();
+        });
         FTimer.start();
     }
     uint64_t Ticks() const { return FTicks; }
 
+protected:
+    virtual void Step() = 0;
+
 private:
-    void Step()
+    QTimer FTimer;
+    uint64_t FTicks = 0;
+};
+
+// A child that moves itself on a 10 ms timer and turns back at the strip's edges.
+class TBouncer : public TAnimated
+{
+public:
+    TBouncer(QWidget* Parent, QSize Size, QPoint Start) : TAnimated(Parent, QRect(Start, Size), 10)
+    {}
+
+private:
+    void Step() override
     {
-        ++FTicks;
         QPoint p = pos();
         if (p.x() + FStepX <= 0 || p.x() + width() + FStepX > StripWidth)
             FStepX = FStepX < 0 ? DrawStep() : -DrawStep();
@@ -59,10 +84,8 @@ private:
         move(p);
     }
 
-    QTimer FTimer;
     int FStepX = DrawStep();
     int FStepY = DrawStep();
-    uint64_t FTicks = 0;
 };
 
 class TBall : public TBouncer
@@ -98,37 +121,87 @@ private:
     QImage FImage;
 };
 
+// The raised look of both labels: a grey copy one pixel down and right, a white one one
+// pixel up and left, then the text, all three with their background left alone.
+void DrawRaised(QPainter& Painter, const QRect& Cell, const QString& Text)
+{
+    const std::pair<QPoint, QColor> copies[] = {{QPoint(1, 1), QColor(128, 128, 128)},
+                                                {QPoint(-1, -1), QColor(255, 255, 255)},
+                                                {QPoint(0, 0), QColor(0, 0, 0)}};
+    for (const auto& [offset, colour] : copies) {
+        Painter.setPen(colour);
+        Painter.drawText(Cell.translated(offset), Qt::AlignCenter, Text);
+    }
+}
+
+QFont LabelFont(bool Italic)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    font.setItalic(Italic);
+    return font;
+}
+
 // The caption turned by 15 degrees every 100 ms, as the window's turning label is.
-class TTurningLabel : public QWidget
+class TTurningLabel : public TAnimated
 {
 public:
-    explicit TTurningLabel(QWidget* Parent) : QWidget(Parent)
+    explicit TTurningLabel(QWidget* Parent) : TAnimated(Parent, QRect(0, 14, 89, 89), 100)
     {
-        setGeometry(StripWidth - 89, 0, 89, StripHeight);
-        FTimer.setTimerType(Qt::PreciseTimer);
-        FTimer.setInterval(100);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            ++FTicks;
-            FAngle = (FAngle + 15) % 360;
-            update();
-        });
-        FTimer.start();
+        setFont(LabelFont(true));
     }
-    uint64_t Ticks() const { return FTicks; }
 
 protected:
+    void Step() override
+    {
+        FAngle = (FAngle + 15) % 360;
+        update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.translate(width() * 0.5, height() * 0.5);
         p.rotate(-FAngle);
-        p.drawText(QRect(-44, -8, 89, 16), Qt::AlignCenter, QStringLiteral("Bezier Demo"));
+        DrawRaised(p, QRect(-44, -8, 89, 16), QStringLiteral("Bezier Demo"));
     }
 
 private:
-    QTimer FTimer;
-    int FAngle = 0;
-    uint64_t FTicks = 0;
+    int FAngle = 222;
+};
+
+// The marquee: a square centred on the strip, most of it clipped away, whose text moves
+// one character from its front to its end every 150 ms.
+const QString MarqueeText = QStringLiteral("rom \"Zentoria\"  Curvatrix Demo f   ");
+
+QRect MarqueeSquare()
+{
+    const int side = QFontMetrics(LabelFont(false)).horizontalAdvance(MarqueeText);
+    return {StripWidth / 2 - side / 2, StripHeight / 2 - side / 2, side, side};
+}
+
+class TMarquee : public TAnimated
+{
+public:
+    explicit TMarquee(QWidget* Parent) : TAnimated(Parent, MarqueeSquare(), 150)
+    {
+        setFont(LabelFont(false));
+    }
+
+protected:
+    void Step() override
+    {
+        FText = FText.mid(1) + FText.front();
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        DrawRaised(p, rect(), FText);
+    }
+
+private:
+    QString FText = MarqueeText;
 };
 
 } // namespace
@@ -136,15 +209,22 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget strip;
-    strip.setWindowTitle(QStringLiteral("motion_floor"));
-    strip.setFixedSize(StripWidth, StripHeight);
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("motion_floor"));
+    form.setFixedSize(WindowWidth, WindowHeight);
+    QWidget strip(&form);
+    strip.setGeometry(0, WindowHeight - StripHeight, StripWidth, StripHeight);
     strip.setAutoFillBackground(true);
+    QWidget column(&form);
+    column.setGeometry(WindowWidth - ColumnWidth, ColumnTop, ColumnWidth,
+                       WindowHeight - StripHeight - ColumnTop);
+    column.setAutoFillBackground(true);
     TBall ball(&strip, QSize(11, 12), QPoint(87, 43));
+    TMarquee marquee(&strip);
     TPicture picture1(&strip, QPoint(481, 10), QColor(254, 0, 0));
     TPicture picture2(&strip, QPoint(533, 20), QColor(255, 240, 220));
-    TTurningLabel label(&strip);
-    strip.show();
+    TTurningLabel label(&column);
+    form.show();
     if (argc < 2)
         return QApplication::exec();
 
@@ -155,7 +235,7 @@ int main(int argc, char** argv)
     Probe::TWindow window;
     uint64_t ticksAtStart = 0;
     auto allTicks = [&] {
-        return ball.Ticks() + picture1.Ticks() + picture2.Ticks() + label.Ticks();
+        return ball.Ticks() + picture1.Ticks() + picture2.Ticks() + label.Ticks() + marquee.Ticks();
     };
     QTimer::singleShot(static_cast<int>(warmup * 1000), Qt::PreciseTimer, qApp, [&] {
         ticksAtStart = allTicks();

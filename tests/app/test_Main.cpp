@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
+#include <QIcon>
 #include <QTest>
 
 #include "StoreTesting.h"
 #include "app/Main.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
@@ -323,6 +326,17 @@ TEST_F(MainWindow, SmoothnessSetsTheNumberOfCurvePoints)
     EXPECT_EQ(Form->Label3->Caption(), "300");
     Form->ScrollBar1->SetPosition(301);
     EXPECT_EQ(Form->ScrollBar1->Position(), 300);
+}
+
+TEST(ProgramIcon, IsTheEmbeddedIconBitmap)
+{
+    TApplication application("app_tests");
+    application.SetIcon(":/pictures/icon.bmp");
+    const QImage expected(QStringLiteral(":/pictures/icon.bmp"));
+    ASSERT_EQ(expected.size(), QSize(32, 32));
+    const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // share is tested with the ball.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "Pictures.h"
 #include "components/BouncImg.h"
 #include "platform/FormReader.h"
 #include "platform/Image.h"
@@ -42,47 +42,21 @@ QRgb PicturePixel(int X, int Y)
     return PaletteColour(PaletteIndex(X, Y));
 }
 
-void PutLe(std::vector<uint8_t>& Out, uint32_t Value, int Bytes)
-{
-    for (int i = 0; i < Bytes; ++i)
-        Out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
-}
-
-// An uncompressed 8-bit bitmap file with a 256-entry palette.
+// An uncompressed 8-bit bitmap file with a 256-entry palette, made as the program's own
+// pictures are.
 std::vector<uint8_t> MakeBmp(int Width, int Height)
 {
-    const int stride = (Width + 3) & ~3;
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    const uint32_t size = offset + static_cast<uint32_t>(stride * Height);
-    std::vector<uint8_t> f;
-    f.push_back('B');
-    f.push_back('M');
-    PutLe(f, size, 4);
-    PutLe(f, 0, 4);
-    PutLe(f, offset, 4);
-    PutLe(f, 40, 4); // BITMAPINFOHEADER
-    PutLe(f, static_cast<uint32_t>(Width), 4);
-    PutLe(f, static_cast<uint32_t>(Height), 4);
-    PutLe(f, 1, 2); // planes
-    PutLe(f, 8, 2); // bits per pixel
-    PutLe(f, 0, 4); // no compression
-    PutLe(f, static_cast<uint32_t>(stride * Height), 4);
-    PutLe(f, 4724, 4); // 120 dpi
-    PutLe(f, 4724, 4);
-    PutLe(f, 256, 4);
-    PutLe(f, 0, 4);
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = PaletteColour(i % 32);
-        f.push_back(static_cast<uint8_t>(qBlue(c)));
-        f.push_back(static_cast<uint8_t>(qGreen(c)));
-        f.push_back(static_cast<uint8_t>(qRed(c)));
-        f.push_back(0);
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < 32; ++i) {
+        const QRgb c = PaletteColour(i);
+        palette.push_back(static_cast<uint32_t>(c) & 0xFFFFFFu);
     }
-    for (int y = Height - 1; y >= 0; --y) { // bottom row first
-        for (int x = 0; x < stride; ++x)
-            f.push_back(x < Width ? static_cast<uint8_t>(PaletteIndex(x, y)) : 0);
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x)
+            indices.push_back(static_cast<uint8_t>(PaletteIndex(x, y)));
     }
-    return f;
+    return Pictures::Bitmap8(Width, Height, palette, indices);
 }
 
 void LoadPicture(TImage& Image)
@@ -95,19 +69,7 @@ void LoadPicture(TImage& Image)
 // length, the file.
 std::string PictureDataHex()
 {
-    std::vector<uint8_t> data{7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
-    const std::vector<uint8_t> bmp = MakeBmp(kPictureWidth, kPictureHeight);
-    PutLe(data, static_cast<uint32_t>(bmp.size()), 4);
-    data.insert(data.end(), bmp.begin(), bmp.end());
-    std::string hex;
-    for (size_t i = 0; i < data.size(); ++i) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", data[i]);
-        hex += digits;
-        if (i % 32 == 31)
-            hex += "\n      ";
-    }
-    return hex;
+    return Pictures::FormData(MakeBmp(kPictureWidth, kPictureHeight), "TBitmap", "      ");
 }
 
 std::unique_ptr<TPanel> MakePanel(int Width, int Height)
@@ -323,9 +285,9 @@ TEST_F(BouncingImage, DescriptionGivesItsPictureAndSize)
                              "    Width = 10\n"
                              "    Height = 10\n"
                              "    AutoSize = True\n"
-                             "    Picture.Data = {\n      " +
+                             "    Picture.Data = " +
                              PictureDataHex() +
-                             "}\n"
+                             "\n"
                              "  end\n"
                              "end\n";
     host->Update();

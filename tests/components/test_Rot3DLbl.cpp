@@ -780,6 +780,32 @@ TEST_F(Rot3DLblPaint, BecomesSquareKeepingItsPosition)
     EXPECT_EQ(Label.BoundsRect(), QRect(10, 20, 112, 112));
 }
 
+struct SideCase
+{
+    const char* Name;
+    const char* Caption;
+    int Side;
+};
+
+class Rot3DLblSide : public Rot3DLblPaint, public ::testing::WithParamInterface<SideCase>
+{};
+
+TEST_P(Rot3DLblSide, IsTheSquareThePaintMakes)
+{
+    Label.SetCaption(GetParam().Caption);
+    Label.SetBounds(10, 20, 324, 325);
+    EXPECT_EQ(Label.SquareSide(), GetParam().Side) << "asked before the label paints";
+    Paint();
+    EXPECT_EQ(Label.BoundsRect(), QRect(10, 20, GetParam().Side, GetParam().Side));
+    EXPECT_EQ(Label.SquareSide(), GetParam().Side);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, Rot3DLblSide,
+                         ::testing::Values(SideCase{"Example", "Turned", 112},
+                                           SideCase{"Empty", "", 12},
+                                           SideCase{"FourCharacters", "abcd", 28}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST_F(Rot3DLblPaint, EmptyCaptionLeavesAPlateEightPixelsWide)
 {
     Label.SetCaption("");

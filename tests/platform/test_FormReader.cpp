@@ -177,4 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "property 'BorderStyle': 'bsRound' is not a valid value"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST(EmbeddedFormDescription, MissingOneSaysSo)
+{
+    try {
+        EmbeddedFormDescription(":/NoSuch.dfm");
+        FAIL() << "no error raised";
+    } catch (const EReadError& e) {
+        EXPECT_STREQ(e.what(), "form description :/NoSuch.dfm not found");
+    }
+}
+
 } // namespace

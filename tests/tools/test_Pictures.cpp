@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -83,7 +84,17 @@ struct Generated
     const char* Name;
     const char* File;
     std::function<std::vector<uint8_t>()> Make;
+    // Compared by their bytes, or, when the file is written by Qt's image writer (whose
+    // bytes may change from one Qt to the next), by the pixels of this format.
+    const char* DecodedAs = nullptr;
 };
+
+QImage DecodedPixels(const std::vector<uint8_t>& File, const char* Format)
+{
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(File.data(), int(File.size()), Format));
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
 void PrintTo(const Generated& G, std::ostream* Out)
 {
@@ -97,7 +108,15 @@ TEST_P(CommittedPicture, IsWhatTheGeneratorMakes)
 {
     const std::vector<uint8_t> file = Committed(GetParam().File);
     ASSERT_FALSE(file.empty()) << GetParam().File << " is missing";
-    EXPECT_TRUE(file == GetParam().Make()) << GetParam().File << " differs; run makepictures";
+    const std::vector<uint8_t> made = GetParam().Make();
+    if (const char* format = GetParam().DecodedAs) {
+        const QImage committed = DecodedPixels(file, format);
+        ASSERT_FALSE(committed.isNull());
+        EXPECT_EQ(committed, DecodedPixels(made, format))
+            << GetParam().File << " shows other pixels; run makepictures";
+    } else {
+        EXPECT_TRUE(file == made) << GetParam().File << " differs; run makepictures";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CommittedPicture,
@@ -105,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CommittedPicture,
                                          Generated{"Flag1", "flag1.bmp", Pictures::Flag1},
                                          Generated{"Flag2", "flag2.bmp", Pictures::Flag2},
                                          Generated{"Icon", "icon.bmp", Pictures::AppIcon},
-                                         Generated{"IconPng", "icon.png", Pictures::AppIconPng}),
+                                         Generated{"IconPng", "icon.png", Pictures::AppIconPng,
+                                                   "PNG"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- The two flags: layout and colours --------------------------------------------------
@@ -308,22 +328,27 @@ TEST(AppIcon, IsA16ColourBitmapOf32By32)
     EXPECT_EQ(Decoded(f).size(), QSize(32, 32));
 }
 
-TEST(AppIcon, PngIsAPalettedFileOfFourChunks)
+TEST(AppIcon, PngIsAPalettedFileOfFourCriticalChunks)
 {
     const std::vector<uint8_t> f = Committed("icon.png");
     const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ASSERT_GT(f.size(), signature.size());
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), f.begin()));
-    std::vector<std::string> chunks;
+    std::vector<std::string> chunks; // the critical ones; ancillary ones start in lower case
     size_t at = signature.size();
     while (at + 12 <= f.size()) {
         const uint32_t length = Be32(f, at);
         chunks.emplace_back(f.begin() + std::ptrdiff_t(at) + 4, f.begin() + std::ptrdiff_t(at) + 8);
+        if (std::islower(static_cast<unsigned char>(chunks.back()[0]))) {
+            chunks.pop_back();
+            at += 12 + length;
+            continue;
+        }
         if (chunks.back() == "IHDR") {
             ASSERT_EQ(length, 13u);
             EXPECT_EQ(Be32(f, at + 8), 32u);  // width
             EXPECT_EQ(Be32(f, at + 12), 32u); // height
-            EXPECT_EQ(f[at + 16], 4u);        // bits per index
+            EXPECT_EQ(f[at + 16], 8u);        // bits per index
             EXPECT_EQ(f[at + 17], 3u);        // palette indices
             EXPECT_EQ(f[at + 20], 0u);        // not interlaced
         }
