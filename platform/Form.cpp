@@ -134,8 +134,7 @@ void TForm::GetPublished(TPropList& List)
     List.push_back(MakeProp<TForm>(
         "PixelsPerInch", [](TForm& f, const TPropValue& v) { f.SetPixelsPerInch(v.AsInt16()); }));
     List.push_back(PropInert("Position"));
-    List.push_back(MakeProp<TForm>(
-        "TextHeight", [](TForm& f, const TPropValue& v) { f.SetTextHeight(v.AsInt16()); }));
+    List.push_back(PropInert("TextHeight"));
     List.push_back(PropOnClick());
     List.push_back(PropOnMouseDown());
     List.push_back(PropOnMouseMove());
