@@ -8,7 +8,7 @@
 
 #include "platform/FormReader.h"
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeSurfaceWidget(), true)
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -63,8 +63,6 @@ void TForm::ApplyBorderStyle()
 void TForm::UpdateWidgetGeometry()
 {
     QWidget* w = Widget();
-    if (!w)
-        return;
     w->move(Left(), Top());
     if (FBorderStyle == TFormBorderStyle::bsSizeable) {
         w->setMinimumSize(0, 0);
