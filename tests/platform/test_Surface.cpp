@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,7 @@ struct RoutingCase
     const char* Name;
     std::vector<MouseStep> Steps;
     std::vector<std::string> Expected;
+    friend void PrintTo(const RoutingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class Routing : public ::testing::TestWithParam<RoutingCase>
