@@ -177,17 +177,16 @@ void TCanvas::LineTo(int X, int Y)
     FPenPos = to;
     if (FDc.Trace)
         FDc.Trace->OnLine(from, to, Ref(FPen.Color()));
-    QPainter* p = BeginDraw();
-    if (!p)
+    if (FPen.Style() == TPenStyle::psClear)
         return;
-    if (FPen.Style() != TPenStyle::psClear) {
-        const QColor color = Rgb(FPen.Color());
-        if (TPixelTarget target; color.alpha() == 255 && PixelTarget(target))
-            DrawLinePixels(target, from, to, color.rgba());
-        else
-            DrawLinePixels(*p, from, to, color);
+    const QColor color = Rgb(FPen.Color());
+    if (TPixelTarget target; color.alpha() == 255 && PixelTarget(target)) {
+        DrawLinePixels(target, from, to, color.rgba());
+        EndDraw();
+    } else if (QPainter* p = BeginDraw()) {
+        DrawLinePixels(*p, from, to, color);
+        EndDraw();
     }
-    EndDraw();
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
@@ -211,8 +210,10 @@ void TCanvas::Polygon(const std::vector<QPoint>& Points)
     if (FDc.Trace)
         FDc.Trace->OnPolygon(Points, Ref(FPen.Color()), FBrush.Style() != TBrushStyle::bsClear,
                              Ref(FBrush.Color()));
+    if (Points.empty())
+        return;
     QPainter* p = BeginDraw();
-    if (!p || Points.empty())
+    if (!p)
         return;
     ApplyPen(*p, FPen);
     ApplyBrush(*p, FBrush);
@@ -232,8 +233,10 @@ void TCanvas::FillRect(const QRect& Rect)
 
 void TCanvas::Draw(int X, int Y, const QImage& Image)
 {
+    if (Image.isNull())
+        return;
     QPainter* p = BeginDraw();
-    if (!p || Image.isNull())
+    if (!p)
         return;
     // One picture pixel per design pixel, whatever the surface's resolution.
     p->drawImage(QRect(X, Y, Image.width(), Image.height()), Image);
@@ -248,7 +251,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     if (FDc.Trace && FDc.Font)
         FDc.Trace->OnTextOut(X, Y, Text, Gdi::Description(FDc.Font), FDc.TextColor, opaque,
                              Ref(FBrush.Color()));
-    if (QPainter* p = BeginDraw(); p && FDc.Font) {
+    if (QPainter* p = FDc.Font ? BeginDraw() : nullptr) {
         const QFont& font = Gdi::QtFont(FDc.Font);
         p->save();
         // The text turns counter-clockwise about the top-left of its cell.

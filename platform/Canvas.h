@@ -46,10 +46,10 @@ public:
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);
 
-    // Memory that the pixels of lines may be written into straight, bypassing the painter
-    // BeginDraw just gave: 32-bit opaque pixels, one per canvas pixel, where the painter
-    // would only copy the colour. Origin is the canvas's (0, 0) in the memory, Clip the
-    // painter's clip there.
+    // Memory that the pixels of lines may be written into straight, instead of asking
+    // BeginDraw for a painter: 32-bit opaque pixels, one per canvas pixel, on which no
+    // painter is open. Origin is the canvas's (0, 0) in the memory, Clip the part the
+    // canvas may draw on there.
     struct TPixelTarget
     {
         uchar* Bits = nullptr;
@@ -66,9 +66,11 @@ protected:
     bool Attached() const { return FAttached != nullptr; }
     // The painter to draw with now, or nullptr when there is nothing to draw on.
     virtual QPainter* BeginDraw();
-    // Called after each drawing operation with the painter BeginDraw gave.
+    // Called after each drawing operation that BeginDraw gave a painter or PixelTarget
+    // memory for; the painter is not used again after it.
     virtual void EndDraw() {}
-    // Fills Target and returns true where the painter allows it; by default it never does.
+    // Fills Target and returns true where the canvas may write its pixels into memory;
+    // by default it never may.
     virtual bool PixelTarget(TPixelTarget& /*Target*/) { return false; }
 
 private:

@@ -56,10 +56,6 @@ protected:
         FMethods[Name] = std::function<void(Args...)>(
             [self, Method](Args... A) { (self->*Method)(std::forward<Args>(A)...); });
     }
-    void PublishMethodAny(const std::string& Name, std::any Handler)
-    {
-        FMethods[Name] = std::move(Handler);
-    }
 
     // A published field is set to the component of the same name once it is created;
     // Field must be a pointer of the component's class or a base of it.

@@ -8,7 +8,7 @@
 
 #include "platform/FormReader.h"
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeSurfaceWidget(), true)
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -63,8 +63,6 @@ void TForm::ApplyBorderStyle()
 void TForm::UpdateWidgetGeometry()
 {
     QWidget* w = Widget();
-    if (!w)
-        return;
     w->move(Left(), Top());
     if (FBorderStyle == TFormBorderStyle::bsSizeable) {
         w->setMinimumSize(0, 0);
@@ -134,8 +132,7 @@ void TForm::GetPublished(TPropList& List)
     List.push_back(MakeProp<TForm>(
         "PixelsPerInch", [](TForm& f, const TPropValue& v) { f.SetPixelsPerInch(v.AsInt16()); }));
     List.push_back(PropInert("Position"));
-    List.push_back(MakeProp<TForm>(
-        "TextHeight", [](TForm& f, const TPropValue& v) { f.SetTextHeight(v.AsInt16()); }));
+    List.push_back(PropInert("TextHeight"));
     List.push_back(PropOnClick());
     List.push_back(PropOnMouseDown());
     List.push_back(PropOnMouseMove());

@@ -20,8 +20,6 @@ public:
     void SetBorderStyle(TFormBorderStyle Value);
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
-    int TextHeight() const { return FTextHeight; }
-    void SetTextHeight(int Value) { FTextHeight = Value; }
 
     void Show();
     void Close();
@@ -46,5 +44,4 @@ private:
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     int FPixelsPerInch = 96;
-    int FTextHeight = 16;
 };

@@ -14,27 +14,29 @@ protected:
     {
         if (QPainter* p = TCanvas::BeginDraw())
             return p;
-        TWinControl* parent = FControl->Parent();
-        if (!parent || !FControl->Visible())
-            return nullptr;
-        return parent->DirectPainter(FControl);
+        TWinControl* parent = DirectParent();
+        return parent ? parent->BeginDirect(*FControl) : nullptr;
     }
 
     void EndDraw() override
     {
-        if (Attached())
-            return;
-        if (TWinControl* parent = FControl->Parent())
-            parent->DirectDrawn(FControl->BoundsRect());
+        if (TWinControl* parent = DirectParent())
+            parent->EndDirect();
     }
 
     bool PixelTarget(TPixelTarget& Target) override
     {
-        TWinControl* parent = FControl->Parent();
-        return !Attached() && parent && parent->DirectPixels(FControl, Target);
+        TWinControl* parent = DirectParent();
+        return parent && parent->DirectPixels(*FControl, Target);
     }
 
 private:
+    // The parent drawn on straight: outside painting, while the control shows.
+    TWinControl* DirectParent() const
+    {
+        return Attached() || !FControl->Visible() ? nullptr : FControl->Parent();
+    }
+
     TGraphicControl* FControl;
 };
 

@@ -27,7 +27,7 @@ void Frame3D(QPainter& Painter, QRect& Rect, TColor TopColor, TColor BottomColor
     }
 }
 
-TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, MakeSurfaceWidget(), true)
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);

@@ -1,21 +1,27 @@
 #include "platform/ScrollBar.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QScrollBar>
 
 TScrollBar::TScrollBar(TComponent* AOwner)
-    : TWinControl(AOwner, new QScrollBar(Qt::Horizontal), false)
+    : TWinControl(AOwner, std::make_unique<QScrollBar>(Qt::Horizontal))
 {
-    auto* bar = static_cast<QScrollBar*>(Widget());
+    QScrollBar* bar = Bar();
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int v) { Moved(v); });
     SetBounds(0, 0, 121, 16);
     Sync();
 }
 
+QScrollBar* TScrollBar::Bar() const
+{
+    return static_cast<QScrollBar*>(Widget()); // the one the constructor made
+}
+
 void TScrollBar::Sync()
 {
-    auto* bar = static_cast<QScrollBar*>(Widget());
+    QScrollBar* bar = Bar();
     FSyncing = true;
     bar->setOrientation(FKind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
     bar->setRange(FMin, FMax);

@@ -2,6 +2,8 @@
 
 #include "platform/WinControl.h"
 
+class QScrollBar;
+
 enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 
 // A scroll bar whose OnChange fires at every change of Position, thumb tracking
@@ -29,6 +31,7 @@ public:
     void GetPublished(TPropList& List) override;
 
 private:
+    QScrollBar* Bar() const;
     void Sync();
     void Moved(int Value);
 

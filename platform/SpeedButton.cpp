@@ -1,5 +1,7 @@
 #include "platform/SpeedButton.h"
 
+#include <memory>
+
 #include <QPixmap>
 #include <QToolButton>
 
@@ -17,9 +19,10 @@ protected:
 
 } // namespace
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TWinControl(AOwner, new TSpeedButtonWidget, false)
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TSpeedButtonWidget>())
 {
-    auto* button = static_cast<QToolButton*>(Widget());
+    QToolButton* button = Button();
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QObject::connect(button, &QToolButton::clicked, button, [this] { Click(); });
     FGlyph.OnChange = [this](TBitmap*) { GlyphChanged(); };
@@ -79,21 +82,26 @@ void TSpeedButton::Click()
     TWinControl::Click();
 }
 
+QToolButton* TSpeedButton::Button() const
+{
+    return static_cast<QToolButton*>(Widget()); // the one the constructor made
+}
+
 void TSpeedButton::ShowState()
 {
-    auto* button = static_cast<QToolButton*>(Widget());
+    QToolButton* button = Button();
     button->setCheckable(FGroupIndex != 0);
     button->setChecked(FDown);
 }
 
 void TSpeedButton::TextChanged()
 {
-    static_cast<QToolButton*>(Widget())->setText(QString::fromLatin1(Caption().c_str()));
+    Button()->setText(QString::fromLatin1(Caption().c_str()));
 }
 
 void TSpeedButton::GlyphChanged()
 {
-    auto* button = static_cast<QToolButton*>(Widget());
+    QToolButton* button = Button();
     if (FGlyph.Empty()) {
         button->setIcon(QIcon());
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -3,6 +3,8 @@
 #include "platform/Bitmap.h"
 #include "platform/WinControl.h"
 
+class QToolButton;
+
 // A toolbar button. With a GroupIndex other than 0 it stays down: a click flips Down
 // first, then runs OnClick; putting it down pulls the other buttons of its group on
 // the same parent up; with AllowAllUp a down button can be clicked up. Setting Down
@@ -29,6 +31,7 @@ protected:
     void TextChanged() override;
 
 private:
+    QToolButton* Button() const;
     void UpdateExclusive();
     void ShowState();
     void GlyphChanged();

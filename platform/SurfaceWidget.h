@@ -2,19 +2,17 @@
 
 #include <QWidget>
 
-class TControl;
 class TWinControl;
 
 // The Qt widget of a windowed control that draws itself: shows the control's retained
-// surface and routes mouse input and hint requests to the control and its graphic
-// children.
+// surface and passes mouse input and hint requests on to the control, which decides
+// where they go.
 class TSurfaceWidget : public QWidget
 {
 public:
-    explicit TSurfaceWidget(QWidget* Parent);
+    explicit TSurfaceWidget(TWinControl& Control);
 
-    TWinControl* Control() const { return FControl; }
-    void SetControl(TWinControl* Control) { FControl = Control; }
+    TWinControl* Control() const { return &FControl; }
 
 protected:
     bool event(QEvent* Event) override;
@@ -25,8 +23,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    TControl* Target(QPoint Pos) const;
-    void Press(QMouseEvent* Event, bool Double);
-
-    TWinControl* FControl = nullptr;
+    TWinControl& FControl;
 };

@@ -6,7 +6,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -15,17 +14,17 @@
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent* E)
+TShiftState ShiftOf(const QMouseEvent& E)
 {
     TShiftState s;
-    const Qt::KeyboardModifiers m = E->modifiers();
+    const Qt::KeyboardModifiers m = E.modifiers();
     if (m & Qt::ShiftModifier)
         s.Bits |= TShiftState::ssShift;
     if (m & Qt::AltModifier)
         s.Bits |= TShiftState::ssAlt;
     if (m & Qt::ControlModifier)
         s.Bits |= TShiftState::ssCtrl;
-    const Qt::MouseButtons b = E->buttons() | E->button();
+    const Qt::MouseButtons b = E.buttons() | E.button();
     if (b & Qt::LeftButton)
         s.Bits |= TShiftState::ssLeft;
     if (b & Qt::RightButton)
@@ -52,22 +51,17 @@ bool ButtonOf(Qt::MouseButton B, TMouseButton& Button)
     }
 }
 
-QPoint PosOf(const QMouseEvent* E)
+QPoint PosOf(const QMouseEvent& E)
 {
-    const QPointF p = E->position();
+    const QPointF p = E.position();
     return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
-}
-
-QPoint OriginOf(const TControl* Target, const TWinControl* Self)
-{
-    return Target == Self ? QPoint(0, 0) : QPoint(Target->Left(), Target->Top());
 }
 
 } // namespace
 
 // ---- TSurfaceWidget ---------------------------------------------------------------------
 
-TSurfaceWidget::TSurfaceWidget(QWidget* Parent) : QWidget(Parent)
+TSurfaceWidget::TSurfaceWidget(TWinControl& Control) : FControl(Control)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -76,19 +70,9 @@ TSurfaceWidget::TSurfaceWidget(QWidget* Parent) : QWidget(Parent)
 
 bool TSurfaceWidget::event(QEvent* Event)
 {
-    if (Event->type() == QEvent::ToolTip && FControl) {
-        auto* help = static_cast<QHelpEvent*>(Event);
-        TControl* target = FControl->ControlAtPos(help->pos());
-        if (!target)
-            target = FControl;
-        if (target->HintShown()) {
-            const QRect area = target == FControl ? rect() : target->BoundsRect();
-            QToolTip::showText(help->globalPos(), QString::fromLatin1(target->Hint().c_str()), this,
-                               area);
-        } else {
-            QToolTip::hideText();
+    if (Event->type() == QEvent::ToolTip) {
+        if (!FControl.ShowHintAt(*static_cast<QHelpEvent*>(Event)))
             Event->ignore();
-        }
         return true;
     }
     return QWidget::event(Event);
@@ -96,122 +80,114 @@ bool TSurfaceWidget::event(QEvent* Event)
 
 void TSurfaceWidget::paintEvent(QPaintEvent* Event)
 {
-    if (!FControl)
-        return;
-    FControl->EndDirectPainting();
-    FControl->EnsureSurface();
-    FControl->RenderInvalid();
     QPainter p(this);
-    FControl->BlitTo(p, Event->region());
-}
-
-TControl* TSurfaceWidget::Target(QPoint Pos) const
-{
-    // The control holding the mouse, else the topmost graphic child under it, else the
-    // windowed control itself.
-    if (TControl* captured = FControl->FCapture)
-        return captured;
-    if (TControl* child = FControl->ControlAtPos(Pos))
-        return child;
-    return FControl;
-}
-
-void TSurfaceWidget::Press(QMouseEvent* Event, bool Double)
-{
-    if (!FControl)
-        return;
-    TMouseButton button;
-    if (!ButtonOf(Event->button(), button))
-        return;
-    const QPoint pos = PosOf(Event);
-    TControl* target = Target(pos);
-    FControl->FCapture = target; // until every button is up again
-    TShiftState shift = ShiftOf(Event);
-    if (Double)
-        shift.Bits |= TShiftState::ssDouble;
-    if (button == TMouseButton::mbLeft)
-        FControl->FPressed = target;
-    const QPoint local = pos - OriginOf(target, FControl);
-    if (Double && button == TMouseButton::mbLeft)
-        target->DblClick();
-    target->MouseDown(button, shift, local.x(), local.y());
+    FControl.PaintSurface(p, Event->region());
 }
 
 void TSurfaceWidget::mousePressEvent(QMouseEvent* Event)
 {
-    Press(Event, false);
+    FControl.RouteMouse(TMouseAction::Press, *Event);
 }
 
 void TSurfaceWidget::mouseDoubleClickEvent(QMouseEvent* Event)
 {
-    Press(Event, true);
+    FControl.RouteMouse(TMouseAction::DoublePress, *Event);
 }
 
 void TSurfaceWidget::mouseMoveEvent(QMouseEvent* Event)
 {
-    if (!FControl)
-        return;
-    const QPoint pos = PosOf(Event);
-    TControl* target = Target(pos);
-    const QPoint local = pos - OriginOf(target, FControl);
-    target->MouseMove(ShiftOf(Event), local.x(), local.y());
+    FControl.RouteMouse(TMouseAction::Move, *Event);
 }
 
 void TSurfaceWidget::mouseReleaseEvent(QMouseEvent* Event)
 {
-    if (!FControl)
-        return;
-    TMouseButton button;
-    if (!ButtonOf(Event->button(), button))
-        return;
-    const QPoint pos = PosOf(Event);
-    TControl* target = Target(pos);
-    if (Event->buttons() == Qt::NoButton)
-        FControl->FCapture = nullptr;
-    const bool clicked = button == TMouseButton::mbLeft && FControl->FPressed == target;
-    if (button == TMouseButton::mbLeft)
-        FControl->FPressed = nullptr;
-    const QPoint local = pos - OriginOf(target, FControl);
-    TShiftState shift = ShiftOf(Event);
-    target->MouseUp(button, shift, local.x(), local.y());
-    if (clicked && target->ClientRect().contains(local))
-        target->Click();
+    FControl.RouteMouse(TMouseAction::Release, *Event);
 }
 
 // ---- TWinControl --------------------------------------------------------------------------
 
-QWidget* TWinControl::MakeSurfaceWidget(QWidget* Parent)
-{
-    return new TSurfaceWidget(Parent);
-}
+TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<QWidget> Widget)
+    : TControl(AOwner), FWidget(std::move(Widget)), FDrawsItself(false)
+{}
 
-TWinControl::TWinControl(TComponent* AOwner, QWidget* Widget, bool HasSurface)
-    : TControl(AOwner), FWidget(Widget), FHasSurface(HasSurface)
-{
-    if (FHasSurface)
-        static_cast<TSurfaceWidget*>(Widget)->SetControl(this);
-}
+TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner), FWidget(std::make_unique<TSurfaceWidget>(*this)), FDrawsItself(true)
+{}
 
 TWinControl::~TWinControl()
 {
     MarkDestroying();
-    // Children go first, whoever owns them: they leave this list and their owner's.
+    // Children go first, whoever owns them: they leave this list and their owner's, and
+    // their widgets leave this control's widget.
     while (!FControls.empty())
         delete FControls.back();
-    if (FDirect.isActive())
-        FDirect.end();
-    if (FWidget) {
-        if (FHasSurface)
-            static_cast<TSurfaceWidget*>(FWidget.data())->SetControl(nullptr);
-        delete FWidget.data();
+    FWidget.reset();
+}
+
+void TWinControl::RouteMouse(TMouseAction Action, const QMouseEvent& Event)
+{
+    if (Destroying())
+        return;
+    TMouseButton button = TMouseButton::mbLeft;
+    if (Action != TMouseAction::Move && !ButtonOf(Event.button(), button))
+        return;
+    const QPoint pos = PosOf(Event);
+    TControl* target = FCapture;
+    if (!target)
+        target = ControlAtPos(pos);
+    if (!target)
+        target = this;
+    const QPoint local = target == this ? pos : pos - target->BoundsRect().topLeft();
+    TShiftState shift = ShiftOf(Event);
+    const bool left = button == TMouseButton::mbLeft;
+    switch (Action) {
+    case TMouseAction::Move:
+        target->MouseMove(shift, local.x(), local.y());
+        break;
+    case TMouseAction::Press:
+    case TMouseAction::DoublePress:
+        FCapture = target; // until every button is up again
+        if (left)
+            FPressed = target;
+        if (Action == TMouseAction::DoublePress) {
+            shift.Bits |= TShiftState::ssDouble;
+            if (left)
+                target->DblClick();
+        }
+        target->MouseDown(button, shift, local.x(), local.y());
+        break;
+    case TMouseAction::Release: {
+        if (Event.buttons() == Qt::NoButton)
+            FCapture = nullptr;
+        const bool clicked = left && FPressed == target;
+        if (left)
+            FPressed = nullptr;
+        target->MouseUp(button, shift, local.x(), local.y());
+        if (clicked && target->ClientRect().contains(local))
+            target->Click();
+        break;
     }
+    }
+}
+
+bool TWinControl::ShowHintAt(const QHelpEvent& Event)
+{
+    TControl* target = ControlAtPos(Event.pos());
+    if (!target)
+        target = this;
+    if (!target->HintShown()) {
+        QToolTip::hideText();
+        return false;
+    }
+    const QRect area = target == this ? ClientRect() : target->BoundsRect();
+    QToolTip::showText(Event.globalPos(), QString::fromLatin1(target->Hint().c_str()),
+                       FWidget.get(), area);
+    return true;
 }
 
 void TWinControl::SetParent(TWinControl* Value)
 {
     TControl::SetParent(Value);
-    if (!FWidget)
-        return;
     FWidget->setParent(Value ? Value->Widget() : nullptr);
     UpdateWidgetGeometry();
     if (Value)
@@ -223,14 +199,15 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     const QSize before(Width(), Height());
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     UpdateWidgetGeometry();
-    if (QSize(Width(), Height()) != before)
+    if (QSize(Width(), Height()) != before) {
+        FSurfaceFits = false;
         Realign();
+    }
 }
 
 void TWinControl::UpdateWidgetGeometry()
 {
-    if (FWidget)
-        FWidget->setGeometry(Left(), Top(), Width(), Height());
+    FWidget->setGeometry(Left(), Top(), Width(), Height());
 }
 
 void TWinControl::InsertControl(TControl* Control)
@@ -254,8 +231,8 @@ void TWinControl::RemoveControl(TControl* Control)
         FCapture = nullptr;
     if (FPressed == Control)
         FPressed = nullptr;
-    if (FDirectOwner == Control)
-        FDirectOwner = nullptr;
+    if (FDirectTo == Control)
+        FDirectTo = nullptr;
     // A graphic control leaving uncovers what lies below it.
     if (!Destroying() && Control->IsGraphic())
         InvalidateRect(Control->BoundsRect());
@@ -263,8 +240,8 @@ void TWinControl::RemoveControl(TControl* Control)
 
 void TWinControl::ControlBoundsChanged(TControl* Control, const QRect& Old)
 {
-    if (FDirectOwner == Control)
-        FDirectOwner = nullptr;
+    if (FDirectTo == Control)
+        FDirectTo = nullptr;
     if (Control->IsGraphic() && Control->Visible()) {
         // A step along one axis covers a rectangle, marked at once: the moving
         // components step one axis at a time, a hundred times a second.
@@ -363,77 +340,90 @@ void TWinControl::Invalidate()
 
 void TWinControl::InvalidateRect(const QRect& Rect)
 {
-    if (!FHasSurface || Destroying())
+    if (!FDrawsItself || Destroying())
         return;
     const QRect r = Rect.intersected(ClientRect());
     if (r.isEmpty())
         return;
     FInvalid += r;
-    if (FWidget)
-        FWidget->update(r);
+    FWidget->update(r);
 }
 
 void TWinControl::Update()
 {
-    if (!FHasSurface || FInvalid.isEmpty())
+    if (!FDrawsItself || FInvalid.isEmpty())
         return;
     const QRegion r = FInvalid;
     EnsureSurface();
     RenderInvalid();
-    if (FWidget)
-        FWidget->update(r);
+    FWidget->update(r);
 }
 
 void TWinControl::EnsureSurface()
 {
-    // While the direct painter is open the resolution stays the surface's: it changes only
-    // from the event loop, whose next paint ensures the surface again. Asking the widget
-    // costs more than the line that is being drawn.
-    const qreal dpr = FDirect.isActive() ? FSurface.devicePixelRatio()
-                      : FWidget          ? FWidget->devicePixelRatioF()
-                                         : 1.0;
-    const QSize size(std::max(1, int(ClientWidth())), std::max(1, int(ClientHeight())));
-    const QSize device = (QSizeF(size) * dpr).toSize();
-    if (FSurface.size() == device && FSurface.devicePixelRatio() == dpr)
+    if (FSurfaceFits || FPainter.isActive())
         return;
-    EndDirectPainting();
+    FSurfaceFits = true;
+    const QSize size(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+    const QSize device = (QSizeF(size) * FResolution).toSize();
+    if (FSurface.size() == device && FSurface.devicePixelRatio() == FResolution)
+        return;
+    FDirectTo = nullptr;
     FSurface = QImage(device, QImage::Format_RGB32);
-    FSurface.setDevicePixelRatio(dpr);
+    FSurface.setDevicePixelRatio(FResolution);
     FSurface.fill(ColorToQColor(Color()));
     FInvalid = QRegion(QRect(QPoint(0, 0), size));
 }
 
 void TWinControl::RenderInvalid()
 {
-    if (FInvalid.isEmpty())
+    // Not again from inside a paint: what is marked meanwhile waits for the event loop.
+    if (FInvalid.isEmpty() || FPainter.isActive())
         return;
-    EndDirectPainting();
     // Taken before painting: a child that resizes itself while painting marks anew.
     const QRegion region = FInvalid;
     FInvalid = QRegion();
-    QPainter p(&FSurface);
-    p.setClipRegion(region);
-    PaintWindow(p, region.boundingRect());
+    FPainter.begin(&FSurface);
+    FRendering = true;
+    FPainter.setClipRegion(region);
+    PaintWindow(FPainter, region.boundingRect());
     for (size_t i = 0; i < FControls.size(); ++i) {
         if (!FControls[i]->IsGraphic())
             continue;
         auto* g = static_cast<TGraphicControl*>(FControls[i]);
         if (!g->Visible() || !region.intersects(g->BoundsRect()))
             continue;
-        p.save();
-        p.translate(g->Left(), g->Top());
-        p.setClipRect(QRect(0, 0, g->Width(), g->Height()), Qt::IntersectClip);
-        g->Canvas()->Attach(&p);
+        FPainter.save();
+        FPainter.translate(g->Left(), g->Top());
+        FPainter.setClipRect(QRect(0, 0, g->Width(), g->Height()), Qt::IntersectClip);
+        g->Canvas()->Attach(&FPainter);
         g->Paint();
         g->Canvas()->Detach();
-        p.restore();
+        FPainter.restore();
     }
+    FRendering = false;
+    FPainter.end();
 }
 
-void TWinControl::BlitTo(QPainter& Target, const QRegion& Region)
+void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
 {
-    Target.setClipRegion(Region);
-    Target.drawImage(QPoint(0, 0), FSurface);
+    if (!FDrawsItself || Destroying())
+        return;
+    // The resolution is asked for here only: asking costs more than a line of a curve,
+    // and it changes only with the screen, which repaints.
+    if (const qreal dpr = FWidget->devicePixelRatioF(); dpr != FResolution) {
+        FResolution = dpr;
+        FSurfaceFits = false;
+    }
+    EnsureSurface();
+    RenderInvalid();
+    FDirectTo = nullptr;
+    // Only the rectangles asked for: the part of the drawing area a mouse move changes,
+    // the few pixels a bouncing ball leaves and enters.
+    const qreal dpr = FSurface.devicePixelRatio();
+    for (const QRect& r : Region.intersected(ClientRect()))
+        Target.drawImage(QRectF(r), FSurface,
+                         QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 void TWinControl::PaintWindow(QPainter& Painter, const QRect& Rect)
@@ -441,84 +431,88 @@ void TWinControl::PaintWindow(QPainter& Painter, const QRect& Rect)
     Painter.fillRect(Rect, ColorToQColor(Color()));
 }
 
-QPainter* TWinControl::DirectPainter(TGraphicControl* Control)
+bool TWinControl::DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target)
 {
-    if (!FHasSurface)
-        return nullptr;
-    EnsureSurface();
-    if (!FDirect.isActive()) {
-        FDirect.begin(&FSurface);
-        FDirectBits = FSurface.constBits();
-        FDirectOwner = nullptr;
-        if (!FEndScheduled && FWidget) {
-            FEndScheduled = true;
-            QTimer::singleShot(0, FWidget.data(), [this] { EndDirectPainting(); });
-        }
-    }
-    if (FDirectOwner != Control) {
-        FDirect.resetTransform();
-        FDirect.setClipRect(Control->BoundsRect());
-        FDirect.translate(Control->Left(), Control->Top());
-        FDirectOwner = Control;
-    }
-    return &FDirect;
-}
-
-bool TWinControl::DirectPixels(TGraphicControl* Control, TCanvas::TPixelTarget& Target)
-{
-    // The direct painter copies an opaque colour as it is: it draws with the default
-    // composition and opacity, and its clip is the control's rectangle.
-    if (!FDirect.isActive() || FDirectOwner != Control || FSurface.devicePixelRatio() != 1.0 ||
-        FSurface.format() != QImage::Format_RGB32 || FSurface.constBits() != FDirectBits)
+    // Only while no painter is open on the surface, and where a pixel of the control is
+    // a pixel of memory.
+    if (!FDrawsItself || FPainter.isActive())
         return false;
-    Target.Bits = const_cast<uchar*>(FDirectBits);
-    Target.BytesPerLine = FSurface.bytesPerLine();
-    Target.Origin = QPoint(Control->Left(), Control->Top());
-    Target.Clip = Control->BoundsRect().intersected(FSurface.rect());
+    EnsureSurface();
+    if (FResolution != 1.0)
+        return false;
+    DirectTo(Control);
+    Target = FDirectPixels;
     return true;
 }
 
-void TWinControl::DirectDrawn(const QRect& Rect)
+QPainter* TWinControl::BeginDirect(const TGraphicControl& Control)
 {
-    FDirectDirty |= Rect;
+    if (!FDrawsItself || FDirectPainting)
+        return nullptr;
+    if (FRendering) {
+        // Drawn from inside a paint of this surface (another control's Paint): on the
+        // painter that paints it, as it stands once the operation is done.
+        FPainter.save();
+        FPainter.resetTransform();
+    } else {
+        EnsureSurface();
+        if (!FPainter.begin(&FSurface))
+            return nullptr;
+    }
+    DirectTo(Control);
+    FDirectPainting = true;
+    FPainter.setClipRect(Control.BoundsRect());
+    FPainter.translate(Control.Left(), Control.Top());
+    return &FPainter;
 }
 
-void TWinControl::EndDirectPainting()
+void TWinControl::EndDirect()
 {
-    FEndScheduled = false;
-    if (!FDirect.isActive())
+    if (!FDirectPainting)
         return;
-    FDirect.end();
-    FDirectOwner = nullptr;
-    if (FWidget && !FDirectDirty.isEmpty())
-        FWidget->update(FDirectDirty);
-    FDirectDirty = QRect();
+    FDirectPainting = false;
+    if (FRendering)
+        FPainter.restore();
+    else
+        FPainter.end();
+}
+
+void TWinControl::DirectTo(const TGraphicControl& Control)
+{
+    if (FDirectTo == &Control)
+        return;
+    FDirectTo = &Control;
+    // The surface is never shared, so its memory stays where it is until it is made anew.
+    FDirectPixels.Bits = FSurface.bits();
+    FDirectPixels.BytesPerLine = FSurface.bytesPerLine();
+    FDirectPixels.Origin = Control.BoundsRect().topLeft();
+    FDirectPixels.Clip = Control.BoundsRect().intersected(FSurface.rect());
+    // The screen shows what is drawn when the event loop runs again.
+    FWidget->update(Control.BoundsRect());
 }
 
 QImage TWinControl::SurfaceImage()
 {
     EnsureSurface();
-    EndDirectPainting();
     return FSurface.copy();
 }
 
 void TWinControl::VisibleChanged()
 {
     TControl::VisibleChanged();
-    if (FWidget && (Parent() || FWidget->isWindow()))
+    if (Parent() || FWidget->isWindow())
         FWidget->setVisible(Visible());
 }
 
 void TWinControl::EnabledChanged()
 {
-    if (FWidget)
-        FWidget->setEnabled(Enabled());
+    FWidget->setEnabled(Enabled());
     Invalidate();
 }
 
 void TWinControl::HintChanged()
 {
-    if (FWidget && !FHasSurface)
+    if (!FDrawsItself)
         FWidget->setToolTip(HintShown() ? QString::fromLatin1(Hint().c_str()) : QString());
     for (TControl* c : FControls)
         c->HintChanged();
@@ -526,7 +520,7 @@ void TWinControl::HintChanged()
 
 void TWinControl::FontChanged()
 {
-    if (FWidget && !FHasSurface)
+    if (!FDrawsItself)
         FWidget->setFont(Font()->ToQFont());
     Invalidate();
     for (TControl* c : FControls)

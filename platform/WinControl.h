@@ -1,32 +1,39 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 
+class QHelpEvent;
+class QMouseEvent;
 class TGraphicControl;
+
+// What a control's widget passes on of the mouse.
+enum class TMouseAction : uint8_t { Press, DoublePress, Move, Release };
 
 // A control with a window of its own (a Qt widget). A windowed control that draws
 // itself keeps a retained surface: its background and its graphic children, painted
 // into it in z-order. Invalidate marks a part of the surface for repainting from the
 // event loop; Update repaints the marked part at once. What is drawn straight onto
 // the surface (a paint box's canvas) stays there until that part is repainted.
+//
+// The control owns its widget and deletes it after its child controls, which delete
+// theirs first: Qt's widget tree mirrors the parent list for showing, it never deletes a
+// control's widget.
 class TWinControl : public TControl
 {
 public:
-    // Takes ownership of Widget. With HasSurface the widget must be a surface widget
-    // made by MakeSurfaceWidget.
-    TWinControl(TComponent* AOwner, QWidget* Widget, bool HasSurface);
     ~TWinControl() override;
 
-    QWidget* Widget() const { return FWidget; }
+    QWidget* Widget() const { return FWidget.get(); }
     const std::vector<TControl*>& Controls() const { return FControls; }
     int ControlCount() const { return static_cast<int>(FControls.size()); }
 
@@ -49,12 +56,24 @@ public:
 
     // The retained surface as it stands (direct drawing included); for tests.
     QImage SurfaceImage();
-    bool HasSurface() const { return FHasSurface; }
 
-    // Makes the widget of a control that draws itself.
-    static QWidget* MakeSurfaceWidget(QWidget* Parent = nullptr);
+    // What the widget of a control that draws itself passes on. Mouse input goes to the
+    // control holding the mouse since a press (until every button is up again), else to
+    // the topmost graphic child under it, else to this control; positions become
+    // relative to the control they go to.
+    void RouteMouse(TMouseAction Action, const QMouseEvent& Event);
+    // Brings the surface up to date and copies Region (client coordinates) of it onto
+    // Target.
+    void PaintSurface(QPainter& Target, const QRegion& Region);
+    // Shows the hint of the control under the pointer; false when it has none to show.
+    bool ShowHintAt(const QHelpEvent& Event);
 
 protected:
+    // A control shown by a Qt widget of its own kind (a button, a scroll bar).
+    TWinControl(TComponent* AOwner, std::unique_ptr<QWidget> Widget);
+    // A control that draws itself onto a retained surface, shown by a widget it makes.
+    explicit TWinControl(TComponent* AOwner);
+
     // Paints the background of Rect (client coordinates).
     virtual void PaintWindow(QPainter& Painter, const QRect& Rect);
     // The rectangle aligned children are arranged in.
@@ -69,38 +88,42 @@ protected:
 
 private:
     friend class TControl;
-    friend class TGraphicControl;
     friend class TControlCanvas;
-    friend class TSurfaceWidget;
 
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void ControlBoundsChanged(TControl* Control, const QRect& Old);
 
-    // Direct drawing by a graphic child outside painting: the painter is set up for
-    // Control (origin at its top-left, clipped to it) and kept open until the event
-    // loop runs again.
-    QPainter* DirectPainter(TGraphicControl* Control);
-    void DirectDrawn(const QRect& Rect);
-    // The surface's memory under the direct painter of Control, where the painter would
-    // only copy colours into it (one device pixel per pixel).
-    bool DirectPixels(TGraphicControl* Control, TCanvas::TPixelTarget& Target);
-    void EndDirectPainting();
+    // Direct drawing by a graphic child outside its painting, one canvas operation at a
+    // time: either the operation writes into the surface's memory (DirectPixels, while no
+    // painter is open on it), or it draws with the painter BeginDirect opens, set up for
+    // the control (origin at its top-left, clipped to it), and EndDirect closes.
+    bool DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target);
+    QPainter* BeginDirect(const TGraphicControl& Control);
+    void EndDirect();
+    // Sets up the memory of Control and asks for its part of the screen to be shown anew,
+    // once until the next paint.
+    void DirectTo(const TGraphicControl& Control);
 
+    // Makes the surface fit the client size at the screen's resolution (as the last paint
+    // found it), unless a painter is open on it.
     void EnsureSurface();
     void RenderInvalid();
-    void BlitTo(QPainter& Target, const QRegion& Region);
 
-    QPointer<QWidget> FWidget;
-    bool FHasSurface = false;
+    std::unique_ptr<QWidget> FWidget;
+    const bool FDrawsItself;
     std::vector<TControl*> FControls;
-    QImage FSurface;
+    QImage FSurface;           // 32-bit opaque pixels
+    qreal FResolution = 1.0;   // device pixels per pixel of the widget's screen
+    bool FSurfaceFits = false; // its size and resolution are the control's
     QRegion FInvalid;
-    QPainter FDirect;
-    TGraphicControl* FDirectOwner = nullptr;
-    QRect FDirectDirty;
-    const uchar* FDirectBits = nullptr; // the memory the direct painter draws into
-    bool FEndScheduled = false;
+    // Open only while the surface is rendered or for one direct drawing operation.
+    QPainter FPainter;
+    bool FRendering = false;
+    bool FDirectPainting = false;
+    // The child drawn on directly since the last paint, and its memory.
+    const TControl* FDirectTo = nullptr;
+    TCanvas::TPixelTarget FDirectPixels;
     bool FAligning = false;
     TControl* FCapture = nullptr;
     TControl* FPressed = nullptr;
