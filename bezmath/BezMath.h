@@ -84,6 +84,11 @@ public:
         return Result;
     }
 
+    // Sets the bytes to the low six bytes of Packed, least significant first: for a caller that
+    // has formed the fields itself. Written in place, not through a temporary, so that a copy
+    // does not wait for the stores.
+    void SetPacked(std::uint64_t Packed) { StorePacked(Packed); }
+
 private:
     // x87 extended: bits 0..63 significand with explicit integer bit, then 15-bit exponent
     // biased by 16383 and the sign.
