@@ -1,7 +1,9 @@
 // Curvatrix Bézier mathematics: the 6-byte real RNUMBER and the curve evaluation.
 //
-// Pure C++; knows nothing of Qt. All real work is done in x87 extended precision (long double)
-// and every value that is stored into an RNUMBER is rounded to its 40-bit significand.
+// Pure C++; knows nothing of Qt. Every result is that of x87 extended precision (long double)
+// with every value that is stored into an RNUMBER rounded to its 40-bit significand; the curve
+// gets there mostly in double, accepting a result only where it provably decides the stored
+// value (docs/exact-curve.md).
 #pragma once
 
 #if defined(__FAST_MATH__)

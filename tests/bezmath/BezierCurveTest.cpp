@@ -282,25 +282,11 @@ INSTANTIATE_TEST_SUITE_P(, BezierCurveExact, ::testing::ValuesIn(ExactCases),
 TEST(BezierCurve, RandomCurvesMatchTheExactModel)
 {
     std::mt19937 Random(20261222);
-    std::uniform_real_distribution<double> Unit(-1.0, 1.0);
-    const auto Coordinate = [&]() -> long double {
-        switch (Random() % 8) {
-        case 0:
-            return static_cast<int16_t>(Random());
-        case 1:
-            return 0.0L;
-        case 2:
-            return std::ldexp(static_cast<long double>(Unit(Random)),
-                              -static_cast<int>(Random() % 40));
-        default:
-            return 32768.0L * static_cast<long double>(Unit(Random));
-        }
-    };
     for (int16_t Count = 3; Count <= 30; ++Count) {
         for (int Trial = 0; Trial < 3; ++Trial) {
             std::vector<TRealPoint> Ctrl(static_cast<std::size_t>(Count));
             for (TRealPoint& p : Ctrl)
-                p = {Coordinate(), Coordinate()};
+                p = {RandomCoordinate(Random), RandomCoordinate(Random)};
             const int16_t Smoothness = Trial == 0 ? 300 : static_cast<int16_t>(1 + Random() % 300);
             ASSERT_TRUE(MatchesExactModel(Ctrl, Count, Smoothness));
         }

@@ -120,7 +120,7 @@ TDyadic Half()
 // t <= 0.5 + tol + tol * 0.5, the bound formed in extended in that order.
 bool AtMostHalf(const TDyadic& t)
 {
-    const TDyadic Tolerance = Eps();
+    const TDyadic& Tolerance = Eps();
     TDyadic Bound = Extended(Multiply(Tolerance, Half()));
     Bound = Extended(Add(Bound, Tolerance));
     Bound = Extended(Add(Bound, Half()));
