@@ -1,6 +1,8 @@
-// BezierCurve at the program's limits (30 control points, 300 curve points) against the same
-// scheme without rounding on store, and against a plain double de Casteljau evaluation.
+// BezierCurve (count / smoothness 30/300, the program's limits, 10/100 and 4/300) against the
+// same scheme without rounding on store (a) and a plain double de Casteljau evaluation (b), in
+// the same run; also the filtered evaluator forced to SSE2 and the exact x87 reference path.
 #include "bezmath/BezMath.h"
+#include "bezmath/BezMathInternal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,8 @@
 
 namespace {
 
-constexpr int Count = 30;
-constexpr int Smoothness = 300;
+constexpr int MaxCount = 30;
+constexpr int MaxSmoothness = 300;
 
 struct TExtendedPoint
 {
@@ -20,38 +22,80 @@ struct TExtendedPoint
 };
 
 // A zigzag across a drawing area of 640 x 400 pixels.
-std::array<TRealPoint, Count> MakeControlPoints()
+std::array<TRealPoint, MaxCount> MakeControlPoints()
 {
-    std::array<TRealPoint, Count> Ctrl;
-    for (int k = 0; k < Count; ++k) {
+    std::array<TRealPoint, MaxCount> Ctrl;
+    for (int k = 0; k < MaxCount; ++k) {
         Ctrl[k].X = 10.0L + 21.0L * k;
         Ctrl[k].Y = (k % 2 ? 380.0L : 20.0L) + 3.0L * k;
     }
     return Ctrl;
 }
 
-const std::array<TRealPoint, Count> Ctrl = MakeControlPoints();
+const std::array<TRealPoint, MaxCount> Ctrl = MakeControlPoints();
+
+// Every benchmark takes the count and the smoothness as its two arguments.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({30, 300})->Args({10, 100})->Args({4, 300});
+}
+
+int16_t CountOf(const benchmark::State& State)
+{
+    return static_cast<int16_t>(State.range(0));
+}
+
+int16_t SmoothnessOf(const benchmark::State& State)
+{
+    return static_cast<int16_t>(State.range(1));
+}
 
 void BM_BezierCurve(benchmark::State& State)
 {
-    std::array<TRealPoint, Smoothness + 1> Curve;
+    std::array<TRealPoint, MaxSmoothness + 1> Curve;
     for (auto _ : State) {
-        benchmark::DoNotOptimize(BezierCurve(Ctrl, Count, Smoothness, Curve));
+        benchmark::DoNotOptimize(BezierCurve(Ctrl, CountOf(State), SmoothnessOf(State), Curve));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BezierCurve);
+BENCHMARK(BM_BezierCurve)->Apply(Sizes);
+
+// The filtered evaluator as on a processor without AVX2.
+void BM_BezierCurveSse2(benchmark::State& State)
+{
+    BezMath::TFilterSettings Settings;
+    Settings.Simd = BezMath::TSimd::Sse2;
+    std::array<TRealPoint, MaxSmoothness + 1> Curve;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(BezMath::FilteredBezierCurve(
+            Ctrl, CountOf(State), SmoothnessOf(State), Curve, Settings));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BezierCurveSse2)->Apply(Sizes);
+
+// The exact x87 path that the filtered one falls back on, step by step.
+void BM_ExactPath(benchmark::State& State)
+{
+    std::array<TRealPoint, MaxSmoothness + 1> Curve;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(
+            BezMath::ExactBezierCurve(Ctrl, CountOf(State), SmoothnessOf(State), Curve));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ExactPath)->Apply(Sizes);
 
 // Baseline (a): the same scheme, every value kept in extended.
 void ExtendedBezierCurve(const TExtendedPoint* P, int n, int m, TExtendedPoint* Curve)
 {
-    if (n < 0 || n >= Count)
+    if (n < 0 || n >= MaxCount)
         return;
-    long double Factorial[Count];
+    long double Factorial[MaxCount];
     Factorial[0] = 1.0L;
     for (int i = 1; i <= n; ++i)
         Factorial[i] = Factorial[i - 1] * i;
-    long double Coefficient[Count];
+    long double Coefficient[MaxCount];
     for (int k = 0; k <= n; ++k)
         Coefficient[k] = Factorial[n] / (Factorial[k] * Factorial[n - k]);
     const long double Step = 1.0L / (m - 1);
@@ -84,33 +128,36 @@ void ExtendedBezierCurve(const TExtendedPoint* P, int n, int m, TExtendedPoint* 
 
 void BM_ExtendedNoRounding(benchmark::State& State)
 {
-    std::array<TExtendedPoint, Count> P;
+    const int Count = CountOf(State);
+    std::array<TExtendedPoint, MaxCount> P;
     for (int k = 0; k < Count; ++k)
         P[k] = {Ctrl[k].X, Ctrl[k].Y};
-    std::array<TExtendedPoint, Smoothness> Curve;
+    std::array<TExtendedPoint, MaxSmoothness> Curve;
     for (auto _ : State) {
-        ExtendedBezierCurve(P.data(), Count - 1, Smoothness, Curve.data());
+        ExtendedBezierCurve(P.data(), Count - 1, SmoothnessOf(State), Curve.data());
         benchmark::DoNotOptimize(Curve.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ExtendedNoRounding);
+BENCHMARK(BM_ExtendedNoRounding)->Apply(Sizes);
 
 // Baseline (b): de Casteljau in double, O(n^2) per point.
 void BM_DoubleDeCasteljau(benchmark::State& State)
 {
-    std::array<double, Count> Xs;
-    std::array<double, Count> Ys;
+    const int Count = CountOf(State);
+    const int Smoothness = SmoothnessOf(State);
+    std::array<double, MaxCount> Xs;
+    std::array<double, MaxCount> Ys;
     for (int k = 0; k < Count; ++k) {
         Xs[k] = static_cast<double>(static_cast<long double>(Ctrl[k].X));
         Ys[k] = static_cast<double>(static_cast<long double>(Ctrl[k].Y));
     }
-    std::array<double, 2 * std::size_t{Smoothness}> Curve;
+    std::array<double, 2 * std::size_t{MaxSmoothness}> Curve;
     for (auto _ : State) {
         for (int j = 0; j < Smoothness; ++j) {
             const double t = static_cast<double>(j) / (Smoothness - 1);
-            std::array<double, Count> X = Xs;
-            std::array<double, Count> Y = Ys;
+            std::array<double, MaxCount> X = Xs;
+            std::array<double, MaxCount> Y = Ys;
             for (int r = Count - 1; r > 0; --r)
                 for (int i = 0; i < r; ++i) {
                     X[i] += (X[i + 1] - X[i]) * t;
@@ -123,6 +170,6 @@ void BM_DoubleDeCasteljau(benchmark::State& State)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DoubleDeCasteljau);
+BENCHMARK(BM_DoubleDeCasteljau)->Apply(Sizes);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Curvatrix Bézier mathematics: the 6-byte real RNUMBER and the curve evaluation.
 //
-// Pure C++; knows nothing of Qt. All real work is done in x87 extended precision (long double)
-// and every value that is stored into an RNUMBER is rounded to its 40-bit significand.
+// Pure C++; knows nothing of Qt. Every result is that of x87 extended precision (long double)
+// with every value that is stored into an RNUMBER rounded to its 40-bit significand; the curve
+// gets there mostly in double, accepting a result only where it provably decides the stored
+// value (docs/exact-curve.md).
 #pragma once
 
 #if defined(__FAST_MATH__)
@@ -83,6 +85,11 @@ public:
             Result.FBytes[i] = Bytes[i];
         return Result;
     }
+
+    // Sets the bytes to the low six bytes of Packed, least significant first: for a caller that
+    // has formed the fields itself. Written in place, not through a temporary, so that a copy
+    // does not wait for the stores.
+    void SetPacked(std::uint64_t Packed) { StorePacked(Packed); }
 
 private:
     // x87 extended: bits 0..63 significand with explicit integer bit, then 15-bit exponent

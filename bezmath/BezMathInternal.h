@@ -1,10 +1,11 @@
-// Helpers of the Bézier unit. Only BezMath.cpp and the unit's tests include this header.
+// Helpers of the Bézier unit. Only the unit itself, its tests and its benchmark include this.
 #pragma once
 
 #include "bezmath/BezMath.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace BezMath {
 
@@ -40,5 +41,37 @@ RNUMBER Factorial(int16_t n);
 // Entries 0..n hold n! / (k! (n - k)!), the quotient of extended values rounded once; the rest
 // stay 0. Exact up to n = 18.
 std::array<RNUMBER, MaxCoefficients> BinomialCoefficients(int16_t n);
+
+// The two evaluators behind BezierCurve, same arguments and result, bit for bit the same points.
+//
+// The exact one runs every operation of the scheme in x87 extended and rounds every store; it is
+// the reference the filtered one is held to.
+bool ExactBezierCurve(std::span<const TRealPoint> Ctrl, int16_t Count, int16_t Smoothness,
+                      std::span<TRealPoint> Curve);
+
+enum class TSimd { Sse2, Avx2 };
+
+// The filtered evaluator's choices. The margins are half-widths of the error intervals, per
+// unit of the magnitudes docs/exact-curve.md names; the defaults are the proven ones, and only
+// tests set others (a margin too small gives wrong bits).
+struct TFilterSettings
+{
+    TSimd Simd = TSimd::Sse2;
+    double HornerMargin = 0x1p-51;  // times |s * Sum| + |coefficient * P|
+    double WeightMargin = 0x1p-47;  // times the power
+    double ProductMargin = 0x1p-51; // times |Sum * w|
+};
+
+// True when the processor runs AVX2.
+bool Avx2Supported();
+// AVX2 where the processor has it, unless the environment variable CURVATRIX_SIMD is "sse2";
+// decided once per process.
+TFilterSettings DefaultFilterSettings();
+
+// The Horner steps in double, several points side by side, each result accepted only where its
+// error interval decides the stored value; every undecided step, weight or product is redone
+// exactly. Falls back to ExactBezierCurve where a stored value could leave the RNUMBER range.
+bool FilteredBezierCurve(std::span<const TRealPoint> Ctrl, int16_t Count, int16_t Smoothness,
+                         std::span<TRealPoint> Curve, const TFilterSettings& Settings);
 
 } // namespace BezMath

@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils netpbm
   fonts-liberation2 fonts-dejavu-core
   clang-format clang-tidy cppcheck desktop-file-utils
+  libgmp-dev
 )
 
 missing=()

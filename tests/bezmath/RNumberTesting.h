@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <random>
 #include <string>
 
 inline std::string Describe(RNUMBER Value)
@@ -62,6 +64,23 @@ inline ::testing::AssertionResult SameRNumber(const char* ActualText, const char
 }
 
 #define EXPECT_SAME_RNUMBER(Actual, Expected) EXPECT_PRED_FORMAT2(SameRNumber, Actual, Expected)
+
+// A control point coordinate across the 16-bit range: integers, fractions with all 40 bits in
+// use, zeros, and small values down to 2^-40.
+inline long double RandomCoordinate(std::mt19937& Random)
+{
+    std::uniform_real_distribution<double> Unit(-1.0, 1.0);
+    switch (Random() % 8) {
+    case 0:
+        return static_cast<int16_t>(Random());
+    case 1:
+        return 0.0L;
+    case 2:
+        return std::ldexp(static_cast<long double>(Unit(Random)), -static_cast<int>(Random() % 40));
+    default:
+        return 32768.0L * static_cast<long double>(Unit(Random));
+    }
+}
 
 namespace {
 
