@@ -16,8 +16,9 @@
 #   painted_window NAME [SHOT]
 #                         prints the id of the viewable window named NAME once the
 #                         screen shows it painted (its part of the screen holds more than
-#                         the one colour of an empty window), and saves that screen as the
-#                         PNG file SHOT; prints nothing and fails before
+#                         the one colour of an empty window; parts off the screen count
+#                         as empty), and saves that screen as the PNG file SHOT; prints
+#                         nothing and fails before
 #   design_scale_env      exports the Qt settings the window's tests are written for:
 #                         the xcb platform at 120 dpi with no high-DPI scaling
 
@@ -72,7 +73,7 @@ painted_window() {
   [[ -n ${h:-} ]] || return 1
   shot=$(mktemp "${TMPDIR:-/tmp}/curvatrix-shot.XXXXXX")
   xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null >"$shot" || true
-  colours=$(pnmcut -left "$x" -top "$y" -width "$w" -height "$h" "$shot" 2>/dev/null |
+  colours=$(pamcut -pad -left "$x" -top "$y" -width "$w" -height "$h" "$shot" 2>/dev/null |
     ppmhist -noheader 2>/dev/null | wc -l) || true
   if ((colours > 1)) && [[ -n ${2:-} ]]; then
     pnmtopng "$shot" >"$2" 2>/dev/null || colours=0
