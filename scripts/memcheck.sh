@@ -48,7 +48,7 @@ mkdir -p "$(dirname "$log")"
 vg_pid=
 cleanup() {
   if [[ -n $vg_pid ]]; then
-    kill "$vg_pid" 2>/dev/null
+    kill "$vg_pid" 2>/dev/null || true
     wait "$vg_pid" 2>/dev/null || true
   fi
   xvfb_stop

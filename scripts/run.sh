@@ -32,7 +32,7 @@ log=$(mktemp "${TMPDIR:-/tmp}/curvatrix-run.XXXXXX")
 app=
 cleanup() {
   if [[ -n $app ]]; then
-    kill "$app" 2>/dev/null
+    kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
   fi
   xvfb_stop

@@ -66,7 +66,7 @@ fi
 app_pid=
 cleanup() {
   if [[ -n $app_pid ]]; then
-    kill "$app_pid" 2>/dev/null
+    kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
   fi
   xvfb_stop

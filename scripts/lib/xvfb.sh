@@ -57,7 +57,7 @@ xvfb_start() {
 
 xvfb_stop() {
   if [[ -n $XVFB_PID ]]; then
-    kill "$XVFB_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=
   fi
