@@ -11,20 +11,13 @@ bench_build() {
   cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
 }
 
-# Starts Xvfb on a display it picks itself (free, whatever else runs) at the design
-# resolution of the window's tests.
+# Starts the project's Xvfb (scripts/lib/xvfb.sh: a free display of its own) with the
+# window's test settings.
 bench_xvfb() {
-  command -v Xvfb >/dev/null || { echo "Xvfb is needed" >&2; exit 1; }
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-  local n
-  read -r -t 10 n <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-  rm -f "$fifo"
-  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
+  . "$root/scripts/lib/xvfb.sh"
+  xvfb_start || exit 1
+  trap xvfb_stop EXIT
+  design_scale_env
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 }
 

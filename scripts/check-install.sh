@@ -6,7 +6,8 @@
 #   check-install.sh --deb BUILD   makes the .deb with CPack into a temporary directory
 #                                  and checks its control fields and contents
 #
-# Run by CTest (tests "install" and "package").
+# Run by CTest (tests "install" and "package"); CURVATRIX_SKIP=install or package skips
+# one (scripts/lib/checks.sh).
 set -euo pipefail
 
 deb=0
@@ -19,6 +20,8 @@ if (($# != 1)); then
   exit 2
 fi
 build=$(cd "$1" && pwd)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
+if ((deb)); then skip_if_asked package; else skip_if_asked install; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/curvatrix-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -8,59 +8,58 @@
 # own (scripts/memcheck.supp: Qt, fontconfig, X and the dynamic loader keep memory for
 # the process's lifetime on purpose).
 #
-#   scripts/memcheck.sh [--build-dir DIR] [--log FILE]
+#   scripts/memcheck.sh [--program PATH] [--build-dir DIR] [--log FILE]
 #
-# Builds the window in DIR (default build-memcheck): Debug, no sanitizers.
+# Without --program the window is built in DIR (default build-memcheck): Debug, no
+# sanitizers. Fails when Xvfb, xdotool or valgrind is missing; exit 77 (skipped) only
+# when CURVATRIX_SKIP names memcheck (scripts/lib/checks.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root/build-memcheck"
-log="$root/build-memcheck/memcheck.log"
+log=
+program=
 
 while (($#)); do
   case $1 in
   --build-dir) build_dir=$2; shift 2 ;;
   --log) log=$2; shift 2 ;;
-  -h | --help) sed -n '2,13p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  --program) program=$2; shift 2 ;;
+  -h | --help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
   *) echo "memcheck: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
 
-for tool in Xvfb xdotool valgrind; do
-  command -v "$tool" >/dev/null || { echo "memcheck: $tool missing, skipped"; exit 77; }
-done
+. "$root/scripts/lib/checks.sh"
+. "$root/scripts/lib/xvfb.sh"
+skip_if_asked memcheck
+require_tools memcheck Xvfb:xvfb xdotool:xdotool valgrind:valgrind
 
-echo "== building the window in $build_dir (Debug)"
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCURVATRIX_SANITIZE=OFF \
-  -DCURVATRIX_BUILD_TESTS=OFF -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target curvatrix >/dev/null
-program="$build_dir/app/curvatrix"
+if [[ -z $program ]]; then
+  echo "== building the window in $build_dir (Debug)"
+  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCURVATRIX_SANITIZE=OFF \
+    -DCURVATRIX_BUILD_TESTS=OFF -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix >/dev/null
+  program="$build_dir/app/curvatrix"
+fi
+[[ -x $program ]] || { echo "memcheck: no program at $program" >&2; exit 2; }
+log=${log:-$build_dir/memcheck.log}
 mkdir -p "$(dirname "$log")"
 
-xvfb_pid=
 vg_pid=
 cleanup() {
-  [[ -n $vg_pid ]] && kill "$vg_pid" 2>/dev/null && wait "$vg_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  return 0
+  if [[ -n $vg_pid ]]; then
+    kill "$vg_pid" 2>/dev/null || true
+    wait "$vg_pid" 2>/dev/null || true
+  fi
+  xvfb_stop
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 261 300); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n $display ]] || { echo "memcheck: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.05; done
-export DISPLAY=$display
+xvfb_start
+design_scale_env
 
 echo "== running it under valgrind (log: $log)"
-QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120 \
-  valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
+QT_XCB_GL_INTEGRATION=none valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
   --errors-for-leak-kinds=definite --num-callers=40 --error-exitcode=99 \
   --child-silent-after-fork=yes \
   --suppressions="$root/scripts/memcheck.supp" --gen-suppressions=all \
@@ -68,16 +67,15 @@ QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none QT_ENABLE_HIGHDPI_SCALING=0 QT_FO
 vg_pid=$!
 
 xdo() { xdotool "$@" 2>/dev/null || true; }
+# Under valgrind the first paint takes seconds: the input starts once it is shown.
 window=
 for _ in $(seq 600); do
-  window=$(xdo search --onlyvisible --name '^Curvatrix$' | head -n1)
-  [[ -n $window ]] && break
+  window=$(painted_window Curvatrix) && break
   sleep 0.2
 done
 [[ -n $window ]] || { echo "memcheck: the window did not appear" >&2; tail -n 30 "$log"; exit 1; }
 eval "$(xdo getwindowgeometry --shell "$window")"
 ox=$X oy=$Y
-sleep 3
 
 # Design pixels at 120 dpi, relative to the window's client area.
 area() { xdo mousemove $((ox + 7 + $1)) $((oy + 41 + $2)) click 1; sleep 0.6; }
@@ -118,9 +116,11 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 if [[ -n $warning ]]; then
-  sleep 1
   xdo key --window "$warning" Return
-  sleep 1
+  for _ in $(seq 100); do
+    [[ -z $(xdo search --onlyvisible --name '^Warning$') ]] && break
+    sleep 0.2
+  done
 else
   echo "memcheck: the warning did not come up" >&2
 fi

@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
+# Installs the Debian packages Curvatrix needs, with sudo when not root.
+#
+#   setup-deps.sh run   what building the program and opening its window take: the
+#                       compiler, CMake, Qt, the fonts, and Xvfb, xwd and netpbm for the
+#                       headless run's screenshot (scripts/run.sh)
+#   setup-deps.sh       all of that and everything the tests need (scripts/test.sh)
+#
 # Idempotent: only packages that are missing are installed.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils netpbm
   fonts-liberation2 fonts-dejavu-core
-  clang-format clang-tidy cppcheck desktop-file-utils
-  libgmp-dev
+  xvfb x11-apps x11-utils netpbm
 )
+# googletest and Google Benchmark for the test and benchmark programs; GMP for the exact
+# model the curve tests compare against; xdotool drives the
+# window in the end-to-end tests, the soak and memcheck; gdb reads the soak's counters;
+# valgrind runs memcheck; the package test validates the desktop entry, the metainfo
+# (appstreamcli) and the .deb (lintian); the format check and cppcheck run first.
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
+  xdotool gdb valgrind
+  desktop-file-utils appstream lintian
+  clang-format clang-tidy cppcheck
+)
+
+case ${1:-} in
+run) packages=("${run_packages[@]}") ;;
+"") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+  echo "usage: setup-deps.sh [run]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

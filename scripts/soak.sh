@@ -10,7 +10,8 @@
 #
 # Fails (exit 1) when the window dies, when resident memory grows by more than the
 # tolerance over its value at the end of the warm-up, or when the timers or fonts do not
-# stay flat. Exit 77 when Xvfb, xdotool or gdb is missing.
+# stay flat, or when Xvfb, xdotool or gdb is missing. Exit 77 (skipped) only when
+# CURVATRIX_SKIP names soak (scripts/lib/checks.sh).
 #
 #   scripts/soak.sh [SECONDS] [--interval N] [--warmup N] [--rss-tolerance KB]
 #                   [--program PATH] [--build-dir DIR] [--seed N] [--csv FILE]
@@ -46,12 +47,10 @@ while (($#)); do
 done
 warmup=${warmup:-$((2 * interval))}
 
-for tool in Xvfb xdotool gdb; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "soak: $tool missing, skipped"
-    exit 77
-  fi
-done
+. "$root/scripts/lib/checks.sh"
+. "$root/scripts/lib/xvfb.sh"
+skip_if_asked soak
+require_tools soak Xvfb:xvfb xdotool:xdotool gdb:gdb
 
 if [[ -z $program ]]; then
   echo "== building the window in $build_dir (RelWithDebInfo)"
@@ -64,31 +63,23 @@ fi
 
 # ---- X session and the window -------------------------------------------------------------
 
-xvfb_pid=
 app_pid=
 cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n $app_pid ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  xvfb_stop
   [[ -n ${app_log:-} ]] && rm -f "$app_log"
   return 0
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 210 260); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n $display ]] || { echo "soak: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.05; done
-export DISPLAY=$display
+xvfb_start
+design_scale_env
 
 app_log=$(mktemp /tmp/curvatrix-soak.XXXXXX)
-QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120 "$program" >"$app_log" 2>&1 &
+"$program" >"$app_log" 2>&1 &
 app_pid=$!
 
 xdo() { xdotool "$@" 2>/dev/null || true; }

@@ -4,6 +4,11 @@
 # rules and the Debian package included): once in a plain build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. clang-tidy is slower and runs apart:
 # scripts/lint.sh --tidy.
+#
+# No test skips unless asked: a missing tool fails the test that needs it, and
+# CURVATRIX_SKIP names the tests to skip (e2e, soak, memcheck, install, package, run;
+# for example CURVATRIX_SKIP=soak,memcheck). The run ends with a summary of both builds
+# that names every skipped test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -12,15 +17,59 @@ bash "$root/scripts/setup-deps.sh"
 
 bash "$root/scripts/lint.sh" --format --cppcheck --layers
 
+# One line per build run: "name tests failures skipped-names...", from ctest's JUnit file.
+results=()
+record() { # name junit-file
+  local counts skipped
+  counts=$(sed -n '/<testsuite/,/>/p' "$2" |
+    sed -n 's/^[[:space:]]*\(tests\|failures\)="\([0-9]*\)".*/\2/p' | paste -sd' ')
+  skipped=$(sed -n 's/.*<testcase name="\([^"]*\)".* status="\(notrun\|disabled\)".*/\1/p' "$2" |
+    sed 's/  # GetParam() = .*//' | paste -sd'|')
+  results+=("$1|$counts|$skipped")
+}
+
+summary() {
+  ((${#results[@]})) || return 0
+  local line name counts skipped tests failures passed
+  local total_passed=0 total_failed=0 total_skipped=0 all_skipped=()
+  echo "== summary"
+  for line in "${results[@]}"; do
+    IFS='|' read -r name counts skipped <<<"$line"
+    read -r tests failures <<<"$counts"
+    local names=()
+    [[ -n $skipped ]] && IFS='|' read -r -a names <<<"$skipped"
+    passed=$((tests - failures - ${#names[@]}))
+    echo "$name build: $passed passed, $failures failed, ${#names[@]} skipped"
+    for n in "${names[@]}"; do
+      all_skipped+=("$name: $n")
+    done
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failures))
+    total_skipped=$((total_skipped + ${#names[@]}))
+  done
+  if ((${#all_skipped[@]})); then
+    echo "skipped (${#all_skipped[@]}):"
+    printf '  %s\n' "${all_skipped[@]}"
+  else
+    echo "skipped: none"
+  fi
+  echo "summary: $total_passed passed, $total_failed failed, $total_skipped skipped"
+}
+trap summary EXIT
+
 run_suite() {
   local name=$1
   shift
-  local build="$root/build/$name"
+  local build="$root/build/$name" status=0
   echo "== $name build"
   cmake -S "$root" -B "$build" "$@" >/dev/null
   cmake --build "$build" -j"$jobs"
   echo "== $name tests"
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+  rm -f "$build/ctest-junit.xml"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 \
+    --output-junit "$build/ctest-junit.xml" || status=$?
+  [[ -f $build/ctest-junit.xml ]] && record "$name" "$build/ctest-junit.xml"
+  return "$status"
 }
 
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo

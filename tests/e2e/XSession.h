@@ -1,97 +1,152 @@
 #pragma once
 
 // Runs the real program on its own virtual X display and drives it as a user would:
-// xdotool for the mouse, xwd for screenshots.
+// xdotool for the mouse, xwd for screenshots. The display comes from
+// scripts/lib/xvfb.sh, the project's one way of starting Xvfb: the server picks a free
+// display itself, so sessions may run side by side. Nothing here sleeps for a fixed
+// time: every wait polls for what it needs, up to a timeout.
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
+#include <functional>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
 
-extern char** environ;
+#ifndef CURVATRIX_SOURCE_DIR
+#error "CURVATRIX_SOURCE_DIR must name the source tree (for scripts/lib/xvfb.sh)"
+#endif
 
 class XSession
 {
 public:
-    XSession()
+    // How long a wait polls before it gives up: long enough for a loaded machine and a
+    // sanitized build, and a passing test never waits for it.
+    static constexpr int Timeout = 20000;
+
+    // A screen of WIDTHxHEIGHTxDEPTH; Started() tells whether the server came up.
+    explicit XSession(const std::string& Screen = "1024x768x24")
     {
-        for (int n = 140; n < 200; ++n) {
-            const std::string number = std::to_string(n);
-            if (!std::filesystem::exists("/tmp/.X" + number + "-lock")) {
-                FDisplay = ":";
-                FDisplay += number;
-                break;
-            }
-        }
-        FXvfb = Spawn({"Xvfb", FDisplay, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-        const std::string socket = "/tmp/.X11-unix/X" + FDisplay.substr(1);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            Sleep(50);
+        FXvfb.setProgram("bash");
+        FXvfb.setArguments(
+            {CURVATRIX_SOURCE_DIR "/scripts/lib/xvfb.sh", QString::fromStdString(Screen)});
+        FXvfb.setStandardErrorFile(QProcess::nullDevice());
+        FXvfb.start();
+        QByteArray out;
+        const bool ready = WaitUntil([&] {
+            FXvfb.waitForReadyRead(50);
+            out += FXvfb.readAllStandardOutput();
+            return out.endsWith('\n') || FXvfb.state() == QProcess::NotRunning;
+        });
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ready && ok)
+            FDisplay = ":" + std::to_string(number);
     }
     ~XSession()
     {
         StopProgram();
-        if (FXvfb > 0) {
-            kill(FXvfb, SIGTERM);
-            waitpid(FXvfb, nullptr, 0);
-        }
+        Stop(FXvfb);
+    }
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Started() const { return !FDisplay.empty(); }
+    const std::string& Display() const { return FDisplay; }
+
+    // The tools the session drives the program with that are missing, "" when none is.
+    static std::string MissingTools()
+    {
+        std::string missing;
+        for (const char* tool :
+             {"Xvfb", "xdotool", "xwd", "xwdtopnm", "pnmtopng", "ppmhist", "xwininfo"})
+            if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+                missing += std::string(missing.empty() ? "" : ", ") + tool;
+        return missing;
     }
 
-    static bool Available() { return std::system("command -v Xvfb xdotool xwd >/dev/null") == 0; }
+    // Whether CURVATRIX_SKIP (names separated by commas or spaces) names Test.
+    static bool SkipRequested(const std::string& Test)
+    {
+        const char* value = std::getenv("CURVATRIX_SKIP");
+        const QString names = value ? QString::fromLocal8Bit(value) : QString();
+        return names.split(QRegularExpression("[, ]"), Qt::SkipEmptyParts)
+            .contains(QString::fromStdString(Test));
+    }
 
-    // Starts the program at design scale; returns its window id, or "" when none shows.
+    // Starts the program at design scale; returns its window id once the window is shown
+    // and painted, or "" when it is not within the timeout.
     std::string StartProgram(const std::string& Path)
     {
-        FProgram = Spawn({Path}, {"DISPLAY=" + FDisplay, "QT_QPA_PLATFORM=xcb",
-                                  "QT_ENABLE_HIGHDPI_SCALING=0", "QT_FONT_DPI=120"});
-        return WaitForWindow("^Curvatrix$");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(FDisplay));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
+        env.insert("QT_FONT_DPI", "120");
+        FProgram.setProcessEnvironment(env);
+        FProgram.setProgram(QString::fromStdString(Path));
+        // Into a file: nothing reads a pipe while the test drives the window.
+        if (FOutput.open()) {
+            FOutput.close();
+            FProgram.setProcessChannelMode(QProcess::MergedChannels);
+            FProgram.setStandardOutputFile(FOutput.fileName());
+        }
+        FProgram.start();
+        const std::string window = WaitForWindow("^Curvatrix$");
+        if (window.empty() || !WaitUntil([&] { return Painted("Curvatrix"); }))
+            return "";
+        return window;
     }
 
-    // Waits up to 10 s for a window whose name matches Pattern.
+    // What the program printed so far, for a failure's message.
+    std::string ProgramOutput()
+    {
+        QFile log(FOutput.fileName());
+        return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+
+    // Waits for a window whose name matches Pattern; its id, or "" when none shows.
     std::string WaitForWindow(const std::string& Pattern)
     {
-        for (int i = 0; i < 100; ++i) {
-            const std::string id =
-                Trim(Run("xdotool search --onlyvisible --name '" + Pattern + "'"));
-            if (!id.empty())
-                return id.substr(0, id.find('\n'));
-            Sleep(100);
-        }
-        return "";
+        std::string id;
+        WaitUntil([&] {
+            id = Trim(Run("xdotool search --onlyvisible --name '" + Pattern + "'"));
+            return !id.empty();
+        });
+        return id.substr(0, id.find('\n'));
+    }
+    bool WindowShown(const std::string& Pattern)
+    {
+        return !Run("xdotool search --onlyvisible --name '" + Pattern + "'").empty();
+    }
+
+    // Whether the screen shows the viewable window named Name (exactly) painted; the
+    // screen is saved as SaveAs (a PNG file) when it does.
+    bool Painted(const std::string& Name, const std::string& SaveAs = "")
+    {
+        return !Run("bash -c '. " CURVATRIX_SOURCE_DIR "/scripts/lib/xvfb.sh && painted_window \"" +
+                    Name + "\" \"" + SaveAs + "\"'")
+                    .empty();
     }
 
     // The program's exit code once it has ended within the time given, else nothing.
     std::optional<int> WaitForExit(int Milliseconds)
     {
-        for (int waited = 0; waited <= Milliseconds; waited += 50) {
-            int status = 0;
-            if (waitpid(FProgram, &status, WNOHANG) == FProgram) {
-                FProgram = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            Sleep(50);
-        }
-        return std::nullopt;
+        if (FProgram.state() != QProcess::NotRunning && !FProgram.waitForFinished(Milliseconds))
+            return std::nullopt;
+        return FProgram.exitStatus() == QProcess::NormalExit ? FProgram.exitCode() : -1;
     }
 
-    void StopProgram()
-    {
-        if (FProgram > 0) {
-            kill(FProgram, SIGTERM);
-            waitpid(FProgram, nullptr, 0);
-            FProgram = -1;
-        }
-    }
+    void StopProgram() { Stop(FProgram); }
 
     // Clicks (or presses and releases) at a position of the screen.
     void Click(int X, int Y, int Button = 1)
@@ -125,6 +180,29 @@ public:
         return QImage(QString::fromStdString(SaveAs));
     }
 
+    // Takes screenshots until one satisfies Shows or the timeout passes; the last one.
+    QImage WaitForScreen(const std::function<bool(const QImage&)>& Shows, const std::string& SaveAs)
+    {
+        QImage shot;
+        WaitUntil([&] {
+            shot = Screenshot(SaveAs);
+            return !shot.isNull() && Shows(shot);
+        });
+        return shot;
+    }
+
+    // Polls Condition until it holds or the timeout passes; whether it held.
+    template <class Condition> static bool WaitUntil(Condition Holds, int Milliseconds = Timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+        while (!Holds()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
     std::string Run(const std::string& Command)
     {
         const std::string full = "DISPLAY=" + FDisplay + " " + Command + " 2>/dev/null";
@@ -138,11 +216,6 @@ public:
         return out;
     }
 
-    static void Sleep(int Milliseconds)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-    }
-
 private:
     static std::string Trim(std::string S)
     {
@@ -151,37 +224,19 @@ private:
         return S;
     }
 
-    static pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Env)
+    static void Stop(QProcess& Process)
     {
-        std::vector<std::string> env = Env;
-        for (char** e = environ; *e; ++e) {
-            const std::string kv = *e;
-            const std::string key = kv.substr(0, kv.find('='));
-            bool overridden = false;
-            for (const std::string& o : Env)
-                overridden |= o.rfind(key + "=", 0) == 0;
-            if (!overridden)
-                env.push_back(kv);
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000)) {
+            Process.kill();
+            Process.waitForFinished(5000);
         }
-        std::vector<char*> argv, envp;
-        for (const std::string& a : Args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        for (const std::string& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
     }
 
-    std::string FDisplay = ":140";
-    pid_t FXvfb = -1;
-    pid_t FProgram = -1;
+    QProcess FXvfb;
+    QProcess FProgram;
+    std::string FDisplay;
+    QTemporaryFile FOutput;
 };

@@ -21,17 +21,26 @@ class EndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!XSession::Available())
-            GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+        if (XSession::SkipRequested("e2e"))
+            GTEST_SKIP() << "CURVATRIX_SKIP names e2e";
+        const std::string missing = XSession::MissingTools();
+        ASSERT_EQ(missing, "") << "missing; scripts/setup-deps.sh installs them, or "
+                                  "CURVATRIX_SKIP=e2e skips these tests";
+        ASSERT_TRUE(X.Started()) << "Xvfb did not start";
         Window = X.StartProgram(CURVATRIX_PROGRAM);
-        ASSERT_FALSE(Window.empty()) << "the window did not appear";
+        ASSERT_FALSE(Window.empty()) << "no painted window; the program printed:\n"
+                                     << X.ProgramOutput();
         Origin = X.Position(Window);
-        XSession::Sleep(300);
     }
-    void Place(int X_, int Y_)
+    // The X server hands the clicks to the program in order: a test waits once, for
+    // what the last of them shows.
+    void Place(int X_, int Y_) { X.Click(Origin.first + AreaX + X_, Origin.second + AreaY + Y_); }
+    // Waits until the marker of a placed point shows (its top pixel).
+    QImage WaitForMarker(int X_, int Y_, const std::string& Name)
     {
-        X.Click(Origin.first + AreaX + X_, Origin.second + AreaY + Y_);
-        XSession::Sleep(60);
+        return X.WaitForScreen(
+            [&](const QImage& Shot) { return Pixel(Shot, X_, Y_ - 2) == 0xFFFF0000u; },
+            std::string(CURVATRIX_OUTPUT_DIR) + "/" + Name);
     }
     QRgb Pixel(const QImage& Shot, int X_, int Y_) const
     {
@@ -48,8 +57,7 @@ TEST_F(EndToEnd, ThreePointsShowMarkersPolygonAndCurve)
     const int px[3] = {100, 300, 500}, py[3] = {330, 60, 330};
     for (int i = 0; i < 3; ++i)
         Place(px[i], py[i]);
-    XSession::Sleep(300);
-    const QImage shot = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-three-points.png");
+    const QImage shot = WaitForMarker(px[2], py[2], "e2e-three-points.png");
     ASSERT_FALSE(shot.isNull());
 
     for (int i = 0; i < 3; ++i) {
@@ -79,16 +87,15 @@ TEST_F(EndToEnd, TheThirtyFirstPointBringsUpTheWarningAndExitEndsTheProgram)
 {
     for (int i = 0; i < 30; ++i)
         Place(20 + i * 18, 100 + (i % 3) * 60);
-    ASSERT_TRUE(X.Run("xdotool search --onlyvisible --name '^Warning$'").empty())
-        << "no warning before the limit";
+    WaitForMarker(20 + 29 * 18, 100 + (29 % 3) * 60, "e2e-thirty-points.png");
+    ASSERT_FALSE(X.WindowShown("^Warning$")) << "no warning before the limit";
     Place(300, 380);
     const std::string warning = X.WaitForWindow("^Warning$");
     ASSERT_FALSE(warning.empty()) << "the warning did not appear";
-    XSession::Sleep(500);
     X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-warning.png");
     X.Key("Return", warning);
-    XSession::Sleep(300);
-    EXPECT_TRUE(X.Run("xdotool search --onlyvisible --name '^Warning$'").empty());
+    EXPECT_TRUE(XSession::WaitUntil([&] { return !X.WindowShown("^Warning$"); }))
+        << "Return closes the warning";
 
     X.Click(Origin.first + 642 + 14, Origin.second + 3 + 14); // EXIT
     EXPECT_EQ(X.WaitForExit(5000), std::optional<int>(0));
@@ -110,9 +117,15 @@ TEST_F(EndToEnd, TheShowcaseMovesByItselfAndOnlyThere)
 {
     const auto [ox, oy] = Origin;
     const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-1.png");
-    XSession::Sleep(1000);
-    const QImage b = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-2.png");
     ASSERT_FALSE(a.isNull());
+    // Until the label has turned and the strip has moved far enough; then nothing else
+    // may have changed in between.
+    const QImage b = X.WaitForScreen(
+        [&](const QImage& Shot) {
+            return !Changed(a, Shot, QRect(ox + 609, oy + 35, 97, 423)).isEmpty() &&
+                   Changed(a, Shot, QRect(ox, oy + 458, 706, 72)).width() > 200;
+        },
+        std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-2.png");
     ASSERT_FALSE(b.isNull());
 
     EXPECT_TRUE(Changed(a, b, QRect(ox, oy, 706, 35)).isEmpty()) << "toolbar";
@@ -132,10 +145,10 @@ TEST_F(EndToEnd, PausingOverTheTurningLabelShowsItsHint)
     X.MoveTo(Origin.first + 609 + 44, Origin.second + 35 + 58);
     X.MoveTo(Origin.first + 609 + 45, Origin.second + 35 + 58);
     std::string after = before;
-    for (int i = 0; i < 30 && after == before; ++i) {
-        XSession::Sleep(100);
+    XSession::WaitUntil([&] {
         after = windows();
-    }
+        return after != before;
+    });
     EXPECT_GT(std::atoi(after.c_str()), std::atoi(before.c_str())) << "a hint window appeared";
 }
 
@@ -146,8 +159,9 @@ TEST_F(EndToEnd, TheShowcaseGoesOnWhileTheWarningIsOpen)
     ASSERT_FALSE(X.WaitForWindow("^Warning$").empty());
     const QRect label(Origin.first + 609, Origin.second + 35 + 14, 89, 89);
     const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-1.png");
-    XSession::Sleep(500);
-    const QImage b = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-2.png");
+    const QImage b =
+        X.WaitForScreen([&](const QImage& Shot) { return !Changed(a, Shot, label).isEmpty(); },
+                        std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-2.png");
     EXPECT_FALSE(Changed(a, b, label).isEmpty()) << "the label still turns";
 }
 
