@@ -11,18 +11,17 @@ bench_build() {
   cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
 }
 
-# Starts Xvfb on the first free display at the design resolution of the window's tests.
+# Starts Xvfb on a free display of its own choosing at the design resolution of the
+# window's tests.
 bench_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is needed" >&2; exit 1; }
-  local n
-  for n in $(seq 120 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_display=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
+  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$xvfb_display"' EXIT
+  for _ in $(seq 200); do [ -s "$xvfb_display" ] && break; sleep 0.05; done
+  [ -s "$xvfb_display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$xvfb_display")" QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 }
 
