@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # A drag under the real mouse: under Xvfb, xdotool presses on a point of a 30-point curve
 # at smoothness 300, moves it MOVES times, one pixel a step every INTERVAL ms, and
-# releases it; first in the real window (bench/probe/drag_probe), then in the floor a
-# plain Qt program spends drawing the same picture at each motion
-# (bench/baseline/drag_floor). Each counts the motions its own handler received and its
-# CPU time over the drag; the cost of a motion is given as is and without the share of
-# CPU the program spent before the press with no input (the window's animation).
+# releases it; in the real window (bench/probe/drag_probe), and in the floor a plain Qt
+# program spends drawing the same picture at each motion (bench/baseline/drag_floor),
+# taking turns ROUNDS times. Each counts the motions its own handler received and its CPU
+# time over the drag; the cost of a motion is given without the share of CPU the program
+# spent before the press with no input (the window's animation), and with it. Then the
+# parts of a move, measured in process by bench_drawing.
 #
-#   bash bench/drag_cost.sh [MOVES [INTERVAL_MS]]     (defaults 1500 and 4; BUILD=dir to
-#                                                       choose a build)
+#   bash bench/drag_cost.sh [MOVES [INTERVAL_MS [ROUNDS]]]   (defaults 1000, 4 and 3;
+#                                                              BUILD=dir to choose a build)
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
-moves=${1:-1500}
+moves=${1:-1000}
 interval=${2:-4}
+rounds=${3:-3}
 idle=3
 
-bench_build drag_probe drag_floor
+bench_build drag_probe drag_floor bench_drawing
 bench_xvfb
 
 # The driver's commands: to the point, press, the moves (a slow zigzag around the point,
@@ -52,20 +54,36 @@ drag() {
   rm -f "$out"
 }
 
+median() { sort -n | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.1f", NR % 2 ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
+field() { awk -v key="$1" 'index($0, key) { print $(NF - 1); exit }'; }
+
 echo "moves sent $moves, one every $interval ms; $idle s without input before each press"
+net_p=() net_f=() gross_p=() gross_f=()
+for round in $(seq "$rounds"); do
+  program=$(drag drag_probe)
+  floor=$(drag drag_floor)
+  if [ "$round" = 1 ]; then printf '\n%s\n\n%s\n\n' "$program" "$floor"; fi
+  net_p+=("$(field 'without the idle' <<<"$program")")
+  net_f+=("$(field 'without the idle' <<<"$floor")")
+  gross_p+=("$(field 'cpu per motion ' <<<"$program")")
+  gross_f+=("$(field 'cpu per motion ' <<<"$floor")")
+  echo "round $round: window ${net_p[-1]} us, floor ${net_f[-1]} us a motion ($(grep -o 'handled [0-9]*' <<<"$program"), $(grep -o 'handled [0-9]*' <<<"$floor"))"
+done
+np=$(printf '%s\n' "${net_p[@]}" | median); nf=$(printf '%s\n' "${net_f[@]}" | median)
+gp=$(printf '%s\n' "${gross_p[@]}" | median); gf=$(printf '%s\n' "${gross_f[@]}" | median)
+awk -v np="$np" -v nf="$nf" -v gp="$gp" -v gf="$gf" 'BEGIN {
+  printf "median per motion: window %.1f us, floor %.1f us, ratio %.2f (goal at most 1.3)\n", np, nf, np / nf
+  printf "with the animation the window runs meanwhile: window %.1f us, ratio %.2f\n", gp, gp / gf
+}'
+
 echo
-drag drag_probe | tee /tmp/drag_cost.$$.program
-echo
-drag drag_floor | tee /tmp/drag_cost.$$.floor
-echo
-awk '
-  FNR == 1 { which = FILENAME ~ /program$/ ? "p" : "f" }
-  /cpu per motion without/ { net[which] = $(NF - 1) }
-  /cpu per motion [0-9]/ { gross[which] = $(NF - 1) }
+echo "the parts of a move in process (bench_drawing, offscreen, medians of 5):"
+"$BUILD/bench/bench_drawing" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_filter='BM_Part|BM_DragMoveShown' 2>/dev/null | awk '
+  /_median / { name = $1; sub(/_median$/, "", name); sub(/^BM_(Part)?/, "", name); t[name] = $2; order[++n] = name }
   END {
-    printf "per motion: window %.1f us, floor %.1f us, ratio %.2f (goal at most 1.3)\n",
-      net["p"], net["f"], net["p"] / net["f"]
-    printf "with the animation the window runs meanwhile: window %.1f us, ratio %.2f\n",
-      gross["p"], gross["p"] / gross["f"]
-  }' /tmp/drag_cost.$$.program /tmp/drag_cost.$$.floor
-rm -f /tmp/drag_cost.$$.program /tmp/drag_cost.$$.floor
+    m = t["DragMoveShown"]
+    for (i = 1; i <= n; ++i)
+      if (order[i] != "DragMoveShown") { printf "  %-20s %7.1f us %5.1f %%\n", order[i], t[order[i]], 100 * t[order[i]] / m; sum += t[order[i]] }
+    printf "  %-20s %7.1f us (the parts add up to %.1f us)\n", "full move", m, sum
+  }'
