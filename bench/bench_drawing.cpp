@@ -91,9 +91,9 @@ BENCHMARK(BM_PartCurve)->Unit(benchmark::kMicrosecond);
 
 void BM_PartClearing(benchmark::State& State)
 {
-    Window& w = TheWindow();
+    TPaintBox* box = TheWindow().Form->PaintBox1;
     for (auto _ : State) {
-        w.Form->PaintBox1->Refresh();
+        box->Refresh();
         benchmark::ClobberMemory();
     }
     Window::Show();
@@ -102,8 +102,7 @@ BENCHMARK(BM_PartClearing)->Unit(benchmark::kMicrosecond);
 
 void BM_PartPolygonAndMarkers(benchmark::State& State)
 {
-    Window& w = TheWindow();
-    TCanvas* canvas = w.Canvas();
+    TCanvas* canvas = TheWindow().Canvas();
     for (auto _ : State) {
         canvas->MoveTo(Pixel(CtrlPnts[0].X), Pixel(CtrlPnts[0].Y));
         for (int i = 0; i < MaxCtrlPnts; ++i) {
@@ -124,9 +123,8 @@ BENCHMARK(BM_PartPolygonAndMarkers)->Unit(benchmark::kMicrosecond);
 
 void BM_PartCurveDrawing(benchmark::State& State)
 {
-    Window& w = TheWindow();
     BezierCurve(CtrlPnts, MaxCtrlPnts, Probe::DragSmoothness, CurvePnts);
-    TCanvas* canvas = w.Canvas();
+    TCanvas* canvas = TheWindow().Canvas();
     for (auto _ : State) {
         canvas->MoveTo(Pixel(CurvePnts[0].X), Pixel(CurvePnts[0].Y));
         canvas->Pen()->SetColor(clNavy);
