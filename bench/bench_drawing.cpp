@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
 #include "components/Rot3DLbl.h"
+#include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
@@ -38,6 +40,7 @@ struct Window
             CtrlPnts[k].Y = RNUMBER(static_cast<long double>(p.y()));
         }
         NumOfPnts = Probe::DragPointCount;
+        Form->lblNumOfPnts->SetCaption(std::to_string(NumOfPnts));
         Form->ScrollBar1->SetPosition(Probe::DragSmoothness);
         // The showcase stands still, so that the event loop runs only what a move leaves.
         Form->Timer1->SetEnabled(false);

@@ -9,6 +9,8 @@
 //
 // It reads the display from the environment like any Qt program: run it under Xvfb with
 // QT_QPA_PLATFORM=xcb.
+#include <string>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -17,6 +19,7 @@
 #include "bench/probe/DragPicture.h"
 #include "bench/probe/DragRun.h"
 #include "platform/Application.h"
+#include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
@@ -42,6 +45,7 @@ void SetUpPicture()
         CtrlPnts[k].Y = RNUMBER(static_cast<long double>(p.y()));
     }
     NumOfPnts = Probe::DragPointCount;
+    Form1->lblNumOfPnts->SetCaption(std::to_string(NumOfPnts));
     Form1->ScrollBar1->SetPosition(Probe::DragSmoothness);
     Form1->spdBtnDrag->SetDown(true);
     DragIndex = -1;
