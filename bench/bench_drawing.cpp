@@ -6,6 +6,9 @@
 // screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -124,20 +127,66 @@ void BM_PartPolygonAndMarkers(benchmark::State& State)
 }
 BENCHMARK(BM_PartPolygonAndMarkers)->Unit(benchmark::kMicrosecond);
 
-void BM_PartCurveDrawing(benchmark::State& State)
+// Truncation and clamping in extended precision, as a baseline for Pixel: on x87 each
+// conversion switches the rounding mode there and back, twice. Not inlined, like Pixel.
+[[gnu::noinline]] int16_t ExtendedPixel(RNUMBER Value)
+{
+    const long double t = truncl(static_cast<long double>(Value));
+    return static_cast<int16_t>(std::clamp<long double>(t, INT16_MIN, INT16_MAX));
+}
+
+template <int16_t (*ToPixel)(RNUMBER)> void CurveDrawing(benchmark::State& State)
 {
     BezierCurve(CtrlPnts, MaxCtrlPnts, Probe::DragSmoothness, CurvePnts);
     TCanvas* canvas = TheWindow().Canvas();
     for (auto _ : State) {
-        canvas->MoveTo(Pixel(CurvePnts[0].X), Pixel(CurvePnts[0].Y));
+        canvas->MoveTo(ToPixel(CurvePnts[0].X), ToPixel(CurvePnts[0].Y));
         canvas->Pen()->SetColor(clNavy);
         for (int i = 1; i < Probe::DragSmoothness; ++i)
-            canvas->LineTo(Pixel(CurvePnts[i].X), Pixel(CurvePnts[i].Y));
+            canvas->LineTo(ToPixel(CurvePnts[i].X), ToPixel(CurvePnts[i].Y));
         benchmark::ClobberMemory();
     }
     Window::Show();
 }
+
+void BM_PartCurveDrawing(benchmark::State& State)
+{
+    CurveDrawing<Pixel>(State);
+}
 BENCHMARK(BM_PartCurveDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveDrawingExtendedPixelBaseline(benchmark::State& State)
+{
+    CurveDrawing<ExtendedPixel>(State);
+}
+BENCHMARK(BM_CurveDrawingExtendedPixelBaseline)->Unit(benchmark::kMicrosecond);
+
+// The conversions of a move alone, 2 for each of the 30 control points and the 300
+// curve points, by Pixel and by the extended baseline.
+template <int16_t (*ToPixel)(RNUMBER)> void Conversions(benchmark::State& State)
+{
+    BezierCurve(CtrlPnts, MaxCtrlPnts, Probe::DragSmoothness, CurvePnts);
+    for (auto _ : State) {
+        int sum = 0;
+        for (int i = 0; i < MaxCtrlPnts; ++i)
+            sum += ToPixel(CtrlPnts[i].X) + ToPixel(CtrlPnts[i].Y);
+        for (int i = 0; i < Probe::DragSmoothness; ++i)
+            sum += ToPixel(CurvePnts[i].X) + ToPixel(CurvePnts[i].Y);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_PixelConversions(benchmark::State& State)
+{
+    Conversions<Pixel>(State);
+}
+BENCHMARK(BM_PixelConversions)->Unit(benchmark::kMicrosecond);
+
+void BM_PixelConversionsExtendedBaseline(benchmark::State& State)
+{
+    Conversions<ExtendedPixel>(State);
+}
+BENCHMARK(BM_PixelConversionsExtendedBaseline)->Unit(benchmark::kMicrosecond);
 
 // What the event loop does after a move: the drawing area, all of it drawn anew, goes
 // from the surface to the screen.
