@@ -79,11 +79,13 @@ awk -v np="$np" -v nf="$nf" -v gp="$gp" -v gf="$gf" 'BEGIN {
 echo
 echo "the parts of a move in process (bench_drawing, offscreen, medians of 5):"
 "$BUILD/bench/bench_drawing" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_filter='BM_Part|BM_DragMoveShown' 2>/dev/null | awk '
+  --benchmark_filter='BM_Part|BM_DragMoveShown|BM_PixelConversions' 2>/dev/null | awk '
   /_median / { name = $1; sub(/_median$/, "", name); sub(/^BM_(Part)?/, "", name); t[name] = $2; order[++n] = name }
   END {
     m = t["DragMoveShown"]
     for (i = 1; i <= n; ++i)
-      if (order[i] != "DragMoveShown") { printf "  %-20s %7.1f us %5.1f %%\n", order[i], t[order[i]], 100 * t[order[i]] / m; sum += t[order[i]] }
+      if (order[i] !~ /^(DragMoveShown|PixelConversions)/) { printf "  %-20s %7.1f us %5.1f %%\n", order[i], t[order[i]], 100 * t[order[i]] / m; sum += t[order[i]] }
     printf "  %-20s %7.1f us (the parts add up to %.1f us)\n", "full move", m, sum
+    printf "  the 660 pixel conversions alone %.1f us, in extended precision %.1f us\n",
+      t["PixelConversions"], t["PixelConversionsExtendedBaseline"]
   }'
