@@ -23,14 +23,17 @@ int16_t DragIndex = 0;
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// A real coordinate as a pixel: truncated toward zero, in the 16-bit range.
 int16_t Pixel(RNUMBER Value)
 {
-    const long double t = truncl(static_cast<long double>(Value));
-    return static_cast<int16_t>(std::clamp<long double>(t, INT16_MIN, INT16_MAX));
+    // Every RNUMBER is exactly a double (40 significant bits, binary exponents -128 to 126),
+    // and so is every clamped value: truncating the double gives the pixel that truncating
+    // the real gives, without switching the x87 unit's rounding for each conversion.
+    const double v = std::clamp(static_cast<double>(static_cast<long double>(Value)),
+                                double{INT16_MIN}, double{INT16_MAX});
+    return static_cast<int16_t>(v);
 }
+
+namespace {
 
 // The red marker of a control point, a small circle filled with the canvas brush.
 void DrawMarker(TCanvas* Canvas, const TRealPoint& P)

@@ -28,6 +28,10 @@ extern TRealPoint CurvePnts[301];
 extern int16_t NumOfPnts;
 extern int16_t DragIndex;
 
+// A real coordinate as a pixel of the drawing area: truncated toward zero and held to the
+// 16-bit range, so a point far outside the area stays outside it.
+int16_t Pixel(RNUMBER Value);
+
 // The main window: the toolbar, the drawing area and the showcase around it, all
 // built from its form description.
 class TForm1 : public TForm

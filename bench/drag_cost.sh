@@ -1,21 +1,91 @@
 #!/usr/bin/env bash
-# A drag move at the program's limits (30 points, smoothness 300) against drawing the
-# same 300-point polyline with the canvas alone, in one run of bench_drawing, with the
-# share of the curve evaluation. Medians of REPS repetitions.
+# A drag under the real mouse: under Xvfb, xdotool presses on a point of a 30-point curve
+# at smoothness 300, moves it MOVES times, one pixel a step every INTERVAL ms, and
+# releases it; in the real window (bench/probe/drag_probe), and in the floor a plain Qt
+# program spends drawing the same picture at each motion (bench/baseline/drag_floor),
+# taking turns ROUNDS times. Each counts the motions its own handler received and its CPU
+# time over the drag; the cost of a motion is given without the share of CPU the program
+# spent before the press with no input (the window's animation), and with it. Then the
+# parts of a move, measured in process by bench_drawing.
 #
-#   bash bench/drag_cost.sh [REPS]        (default 5; BUILD=dir to choose a build)
+#   bash bench/drag_cost.sh [MOVES [INTERVAL_MS [ROUNDS]]]   (defaults 1000, 4 and 3;
+#                                                              BUILD=dir to choose a build)
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
-reps=${1:-5}
+moves=${1:-1000}
+interval=${2:-4}
+rounds=${3:-3}
+idle=3
 
-bench_build bench_drawing
-"$BUILD/bench/bench_drawing" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
-  --benchmark_time_unit=us 2>/dev/null | awk '
-  /_median / { name = $1; sub(/_median$/, "", name); t[name] = $2; print }
+bench_build drag_probe drag_floor bench_drawing
+bench_xvfb
+
+# The driver's commands: to the point, press, the moves (a slow zigzag around the point,
+# so that every step moves the mouse), release.
+steps() {
+  local x=$1 y=$2 i dx dy pause
+  pause=$(awk -v ms="$interval" 'BEGIN { printf "%.3f", ms / 1000 }')
+  printf '%s\n' mousemove "$x" "$y" mousedown 1
+  for ((i = 1; i <= moves; i++)); do
+    dx=$((i % 40 < 20 ? i % 40 : 40 - i % 40))
+    dy=$((i % 30 < 15 ? i % 30 : 30 - i % 30))
+    printf '%s\n' sleep "$pause" mousemove $((x + dx)) $((y + dy))
+  done
+  printf '%s\n' mouseup 1
+}
+
+# drag PROGRAM: runs it, waits for its "ready X Y", leaves it alone for a while, drags,
+# and prints its report.
+drag() {
+  local out pid x y
+  out=$(mktemp)
+  "$BUILD/bench/$1" >"$out" 2>/dev/null &
+  pid=$!
+  until grep -q '^ready ' "$out"; do
+    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before it was ready" >&2; exit 1; }
+    sleep 0.05
+  done
+  read -r _ x y < <(grep '^ready ' "$out")
+  sleep "$idle"
+  mapfile -t commands < <(steps "$x" "$y")
+  xdotool "${commands[@]}"
+  wait "$pid"
+  grep -v '^ready ' "$out"
+  rm -f "$out"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.1f", NR % 2 ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
+field() { awk -v key="$1" 'index($0, key) { print $(NF - 1); exit }'; }
+
+echo "moves sent $moves, one every $interval ms; $idle s without input before each press"
+net_p=() net_f=() gross_p=() gross_f=()
+for round in $(seq "$rounds"); do
+  program=$(drag drag_probe)
+  floor=$(drag drag_floor)
+  if [ "$round" = 1 ]; then printf '\n%s\n\n%s\n\n' "$program" "$floor"; fi
+  net_p+=("$(field 'without the idle' <<<"$program")")
+  net_f+=("$(field 'without the idle' <<<"$floor")")
+  gross_p+=("$(field 'cpu per motion ' <<<"$program")")
+  gross_f+=("$(field 'cpu per motion ' <<<"$floor")")
+  echo "round $round: window ${net_p[-1]} us, floor ${net_f[-1]} us a motion ($(grep -o 'handled [0-9]*' <<<"$program"), $(grep -o 'handled [0-9]*' <<<"$floor"))"
+done
+np=$(printf '%s\n' "${net_p[@]}" | median); nf=$(printf '%s\n' "${net_f[@]}" | median)
+gp=$(printf '%s\n' "${gross_p[@]}" | median); gf=$(printf '%s\n' "${gross_f[@]}" | median)
+awk -v np="$np" -v nf="$nf" -v gp="$gp" -v gf="$gf" 'BEGIN {
+  printf "median per motion: window %.1f us, floor %.1f us, ratio %.2f (goal at most 1.3)\n", np, nf, np / nf
+  printf "with the animation the window runs meanwhile: window %.1f us, ratio %.2f\n", gp, gp / gf
+}'
+
+echo
+echo "the parts of a move in process (bench_drawing, offscreen, medians of 5):"
+"$BUILD/bench/bench_drawing" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_filter='BM_Part|BM_DragMoveShown|BM_PixelConversions' 2>/dev/null | awk '
+  /_median / { name = $1; sub(/_median$/, "", name); sub(/^BM_(Part)?/, "", name); t[name] = $2; order[++n] = name }
   END {
-    d = t["BM_DragMove"]; e = t["BM_DragMoveEvent"]; p = t["BM_PolylineOnly"]; c = t["BM_CurveOnly"]
-    printf "\ndrag move %.0f us = %.2f x the polyline (%.0f us); goal at most 2 x\n", d, d / p, p
-    printf "as a routed mouse event %.0f us = %.2f x the polyline\n", e, e / p
-    printf "of the move: curve %.0f us (%.0f %%), the rest %.0f us = %.2f x the polyline\n",
-      c, 100 * c / d, d - c, (d - c) / p
+    m = t["DragMoveShown"]
+    for (i = 1; i <= n; ++i)
+      if (order[i] !~ /^(DragMoveShown|PixelConversions)/) { printf "  %-20s %7.1f us %5.1f %%\n", order[i], t[order[i]], 100 * t[order[i]] / m; sum += t[order[i]] }
+    printf "  %-20s %7.1f us (the parts add up to %.1f us)\n", "full move", m, sum
+    printf "  the 660 pixel conversions alone %.1f us, in extended precision %.1f us\n",
+      t["PixelConversions"], t["PixelConversionsExtendedBaseline"]
   }'
