@@ -58,7 +58,7 @@ struct Window
         Form->Panel5->Update();
     }
     TCanvas* Canvas() const { return Form->PaintBox1->Canvas(); }
-    // Ends the direct painting and shows the surface, as the event loop does after a move.
+    // Shows what the move drew on the surface, as the event loop does after a move.
     static void Show() { QApplication::processEvents(); }
 };
 
