@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-#include "StoreTesting.h"
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Label.h"
@@ -22,61 +22,7 @@ namespace {
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 constexpr QRgb Red = 0xFFFF0000, Yellow = 0xFFFFFF00, Navy = 0xFF000080;
 
-class MainWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetStore();
-        SetMessageDlgHook([this](const TMessageDlgRequest& r) {
-            Dialogs.push_back(r);
-            return int(mrOk);
-        });
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-        Form->Show();
-        Form->Panel5->Update();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Form1 = nullptr;
-        SetMessageDlgHook({});
-    }
-
-    // Mouse input at a position of the drawing area.
-    QWidget* Area() { return Form->Panel5->Widget(); }
-    static QPoint At(int X, int Y) { return QPoint(X + 1, Y + 1); } // the box lies at (1, 1)
-    void Press(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
-    {
-        QTest::mousePress(Area(), B, {}, At(X, Y));
-    }
-    void Release(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
-    {
-        QTest::mouseRelease(Area(), B, {}, At(X, Y));
-    }
-    void Move(int X, int Y) { QTest::mouseMove(Area(), At(X, Y)); }
-    void Place(int X, int Y)
-    {
-        Press(X, Y);
-        Release(X, Y);
-    }
-    static void ClickButton(TSpeedButton* B) { QTest::mouseClick(B->Widget(), Qt::LeftButton); }
-
-    // The drawing area's pixels, in its own coordinates.
-    QImage Pixels() { return Form->Panel5->SurfaceImage().copy(1, 1, 597, 411); }
-    static int Count(const QImage& Img, QRgb Colour, QRect Where = QRect(0, 0, 597, 411))
-    {
-        int n = 0;
-        for (int y = Where.top(); y <= Where.bottom(); ++y)
-            for (int x = Where.left(); x <= Where.right(); ++x)
-                n += Img.pixel(x, y) == Colour;
-        return n;
-    }
-
-    std::unique_ptr<TForm1> Form;
-    std::vector<TMessageDlgRequest> Dialogs;
-};
+using MainWindow = WindowTest;
 
 TEST_F(MainWindow, StartsAsTheFormDescribes)
 {

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
@@ -17,33 +18,7 @@
 
 namespace {
 
-// The timers a component owns.
-std::vector<TTimer*> TimersOf(TComponent* C)
-{
-    std::vector<TTimer*> out;
-    for (TComponent* owned : C->Components())
-        if (auto* t = dynamic_cast<TTimer*>(owned))
-            out.push_back(t);
-    return out;
-}
-
-class Showcase : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(TTimer::SystemTimersInUse(), 0);
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Form1 = nullptr;
-        EXPECT_EQ(TTimer::LiveTimers(), 0) << "every timer goes with the window";
-    }
-    std::unique_ptr<TForm1> Form;
-};
+using Showcase = WindowTest;
 
 TEST_F(Showcase, ComponentsCarryTheRecordedValues)
 {
@@ -103,14 +78,14 @@ TEST_F(Showcase, FiveTimersRunAndTheTurningLabelHasNone)
     EXPECT_EQ(TTimer::SystemTimersInUse(), 5);
     EXPECT_EQ(Form->Timer1->Interval(), 100);
     EXPECT_TRUE(Form->Timer1->Running());
-    EXPECT_TRUE(TimersOf(Form->Rotateable3DLabel1).empty());
-    const auto marquee = TimersOf(Form->Rotateable3DLabel3);
+    EXPECT_TRUE(OwnedTimers(Form->Rotateable3DLabel1).empty());
+    const auto marquee = OwnedTimers(Form->Rotateable3DLabel3);
     ASSERT_EQ(marquee.size(), 1u) << "the construction timer was replaced, not kept";
     EXPECT_EQ(marquee[0]->Interval(), 150);
     for (TComponent* c : {static_cast<TComponent*>(Form->MovingBall1),
                           static_cast<TComponent*>(Form->BouncingImage1),
                           static_cast<TComponent*>(Form->BouncingImage2)}) {
-        const auto timers = TimersOf(c);
+        const auto timers = OwnedTimers(c);
         ASSERT_EQ(timers.size(), 1u) << c->Name();
         EXPECT_EQ(timers[0]->Interval(), 10);
         EXPECT_TRUE(timers[0]->Running());
@@ -146,7 +121,7 @@ TEST_F(Showcase, TheMarqueeScrollsLeftAndComesBackAroundItsCentre)
     EXPECT_EQ(centre(), QPoint(353, 36));
 
     const std::string recorded = marquee->Caption();
-    TTimer* timer = TimersOf(marquee).at(0);
+    TTimer* timer = OwnedTimers(marquee).at(0);
     std::string expected = recorded;
     for (size_t i = 1; i <= recorded.size(); ++i) {
         timer->Tick();
@@ -168,7 +143,7 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
         start.push_back(c->BoundsRect());
     for (int tick = 0; tick < 2000; ++tick) {
         for (TControl* c : movers)
-            TimersOf(c).at(0)->Tick();
+            OwnedTimers(c).at(0)->Tick();
     }
     for (size_t i = 0; i < movers.size(); ++i) {
         SCOPED_TRACE(movers[i]->Name());
@@ -184,7 +159,6 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
 
 TEST_F(Showcase, PausingOverAPictureOrALabelShowsItsHintButNotOverTheBall)
 {
-    Form->Show();
     struct Row
     {
         TControl* Control;
