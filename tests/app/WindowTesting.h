@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -68,6 +69,16 @@ protected:
 
     // How the fixture answers a message box, after recording it in Dialogs.
     virtual int OnMessageDlg(const TMessageDlgRequest& /*Request*/) { return mrOk; }
+
+    // The control of that name the window owns.
+    TControl* Control(const std::string& Name) const
+    {
+        for (TComponent* c : Form->Components())
+            if (c->Name() == Name)
+                return dynamic_cast<TControl*>(c);
+        ADD_FAILURE() << "no control " << Name;
+        return nullptr;
+    }
 
     // Mouse input at a position of the drawing area.
     QWidget* Area() const { return Form->Panel5->Widget(); }

@@ -38,7 +38,14 @@ TEST_F(MainWindow, StartsAsTheFormDescribes)
     EXPECT_TRUE(Form->spdBtnCtrlPnts->Down());
     EXPECT_TRUE(Form->spdBtnCtrlLine->Down());
     EXPECT_FALSE(Form->spdBtnDrag->Down());
+    EXPECT_EQ(Form->BorderStyle(), TFormBorderStyle::bsDialog);
     EXPECT_EQ(Form->ScrollBar1->Position(), 10);
+    EXPECT_EQ(Form->ScrollBar1->Min(), 2);
+    EXPECT_EQ(Form->ScrollBar1->Max(), 300);
+    EXPECT_EQ(Form->ScrollBar1->SmallChange(), 1);
+    EXPECT_EQ(Form->ScrollBar1->LargeChange(), 1);
+    EXPECT_EQ(Form->ScrollBar1->Hint(), "Smoothness");
+    EXPECT_TRUE(Form->ScrollBar1->HintShown());
     EXPECT_EQ(Form->Label3->Caption(), "");
     EXPECT_EQ(Form->lblNumOfPnts->Caption(), "0");
     EXPECT_EQ(Form->spdBtnDrag->Hint(), "Select control point to drag.");
@@ -96,6 +103,51 @@ TEST_F(MainWindow, TheThirtyFirstPointWarnsAndChangesNothing)
     EXPECT_EQ(Dialogs[0].HelpContext, 0);
     EXPECT_GT(Count(Pixels(), Navy), 0) << "redrawn before the warning";
 }
+
+struct ButtonCase
+{
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    int GroupIndex;
+    bool AllowAllUp;
+    bool Down;
+};
+
+void PrintTo(const ButtonCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class MainWindowButton : public MainWindow, public ::testing::WithParamInterface<ButtonCase>
+{};
+
+TEST_P(MainWindowButton, CarriesItsCaptionHintAndGroup)
+{
+    const ButtonCase& c = GetParam();
+    auto* b = dynamic_cast<TSpeedButton*>(Control(c.Name));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Parent(), Form->Panel1);
+    EXPECT_EQ(b->Caption(), c.Caption);
+    EXPECT_EQ(b->Hint(), c.Hint);
+    EXPECT_TRUE(b->HintShown());
+    EXPECT_EQ(b->GroupIndex(), c.GroupIndex);
+    EXPECT_EQ(b->AllowAllUp(), c.AllowAllUp);
+    EXPECT_EQ(b->Down(), c.Down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toolbar, MainWindowButton,
+    ::testing::Values(
+        ButtonCase{"spdBtnStart", "Start", "Start to draw control points.", 1, true, true},
+        ButtonCase{"spdBtnClear", "Clear", "Clear drawing.", 1, true, false},
+        ButtonCase{"spdBtnCtrlPnts", "Ctrl.Pnts", "Display control points.", 2, true, true},
+        ButtonCase{"spdBtnCtrlLine", "Ctrl.Line", "Display lines between control points.", 3, true,
+                   true},
+        ButtonCase{"spdBtnRedraw", "Redraw", "Refresh drawing", 0, false, false},
+        ButtonCase{"spdBtnDrag", "Drag", "Select control point to drag.", 4, true, false},
+        ButtonCase{"spdBtnExit", "", "Bye bye.", 0, false, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct PickCase
 {
@@ -257,6 +309,50 @@ TEST_F(MainWindow, TogglesAndTheScrollBarRedrawOnlyFromThreePoints)
     EXPECT_EQ(Pixels(), img);
 }
 
+TEST_F(MainWindow, EachTroughOrArrowClickMovesTheScrollBarByOne)
+{
+    QWidget* bar = Form->ScrollBar1->Widget();
+    const int y = bar->height() / 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, y)); // trough
+    EXPECT_EQ(Form->ScrollBar1->Position(), 11);
+    EXPECT_EQ(Form->Label3->Caption(), "11");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, y)); // right arrow
+    EXPECT_EQ(Form->ScrollBar1->Position(), 12);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, y)); // left arrow
+    EXPECT_EQ(Form->ScrollBar1->Position(), 11);
+    EXPECT_EQ(Form->Label3->Caption(), "11");
+}
+
+TEST_F(MainWindow, AtStartAMoveDragsNothing)
+{
+    // The drag slot starts at 0, but only a press with Drag down starts a drag.
+    Press(50, 60);
+    Move(70, 80);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].X), 0.0L);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].Y), 0.0L);
+    Release(70, 80);
+    EXPECT_EQ(NumOfPnts, 1);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].X), 70.0L);
+}
+
+TEST_F(MainWindow, AReleaseEndsADragWhateverStartShows)
+{
+    Place(100, 100);
+    Place(200, 300);
+    Place(300, 100);
+    ClickButton(Form->spdBtnStart); // up: releases place nothing
+    ASSERT_FALSE(Form->spdBtnStart->Down());
+    ClickButton(Form->spdBtnDrag);
+    Press(200, 300);
+    ASSERT_EQ(DragIndex, 1);
+    Move(220, 280);
+    Release(220, 280);
+    EXPECT_EQ(DragIndex, -1);
+    Move(240, 260);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[1].X), 220.0L) << "the drag ended";
+    EXPECT_EQ(NumOfPnts, 3);
+}
+
 TEST_F(MainWindow, SmoothnessSetsTheNumberOfCurvePoints)
 {
     Place(0, 0);
@@ -269,6 +365,9 @@ TEST_F(MainWindow, SmoothnessSetsTheNumberOfCurvePoints)
     EXPECT_EQ(Form->Label3->Caption(), "300");
     Form->ScrollBar1->SetPosition(301);
     EXPECT_EQ(Form->ScrollBar1->Position(), 300);
+    Form->ScrollBar1->SetPosition(1);
+    EXPECT_EQ(Form->ScrollBar1->Position(), 2);
+    EXPECT_EQ(static_cast<long double>(CurvePnts[1].X), 200.0L) << "two curve points: the ends";
 }
 
 } // namespace

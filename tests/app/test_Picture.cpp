@@ -229,22 +229,53 @@ INSTANTIATE_TEST_SUITE_P(
             "TwoPointsInOnePlace", {{200, 200}, {200, 200}, {400, 100}}, 10, true, true, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(Picture, TheFirstTwoPointsShowWhatPlacingDraws)
+struct PlacingCase
 {
+    const char* Name;
+    bool Markers;
+    bool Polygon;
+};
+
+void PrintTo(const PlacingCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class Placing : public Picture, public ::testing::WithParamInterface<PlacingCase>
+{};
+
+// Before the third point nothing is redrawn: each placing draws the line from the
+// previous point and then its own marker, each while its button is down.
+TEST_P(Placing, TheFirstTwoPointsShowTheirLineAndMarkers)
+{
+    const PlacingCase& c = GetParam();
+    Form->spdBtnCtrlPnts->SetDown(c.Markers);
+    Form->spdBtnCtrlLine->SetDown(c.Polygon);
     const QImage cleared = Pixels();
     Place(100, 200);
     Place(300, 150);
     const QImage drawn = Pixels();
 
     TReference reference(cleared);
-    const TRealPoint p0 = Point(100, 200), p1 = Point(300, 150);
-    Marker(reference.Canvas(), p0);
-    reference.Canvas().Pen()->SetColor(clYellow);
-    reference.Canvas().MoveTo(100, 200);
-    reference.Canvas().LineTo(300, 150);
-    Marker(reference.Canvas(), p1);
+    TCanvas& canvas = reference.Canvas();
+    if (c.Markers)
+        Marker(canvas, Point(100, 200));
+    if (c.Polygon) {
+        canvas.Pen()->SetColor(clYellow);
+        canvas.MoveTo(100, 200);
+        canvas.LineTo(300, 150);
+    }
+    if (c.Markers)
+        Marker(canvas, Point(300, 150));
     EXPECT_TRUE(SamePicture(drawn, reference.Image()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Toggles, Placing,
+                         ::testing::Values(PlacingCase{"Both", true, true},
+                                           PlacingCase{"MarkersOnly", true, false},
+                                           PlacingCase{"PolygonOnly", false, true},
+                                           PlacingCase{"Neither", false, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Picture, TheThirtyFirstReleaseRedrawsBeforeItWarns)
 {

@@ -49,18 +49,7 @@ QSize TextExtent(const std::string& Text, const char* Face, int Height, TFontSty
     return {canvas.TextWidth(Text), canvas.TextHeight(Text.empty() ? std::string(" ") : Text)};
 }
 
-class Scaling : public WindowTest
-{
-protected:
-    TControl* Control(const std::string& Name) const
-    {
-        for (TComponent* c : Form->Components())
-            if (c->Name() == Name)
-                return dynamic_cast<TControl*>(c);
-        ADD_FAILURE() << "no control " << Name;
-        return nullptr;
-    }
-};
+using Scaling = WindowTest;
 
 TEST_F(Scaling, RunsAtTheResolutionItWasAskedFor)
 {
