@@ -43,6 +43,10 @@ TEST_F(Showcase, ComponentsCarryTheRecordedValues)
     EXPECT_EQ(marquee->Font()->Name(), "Arial");
     EXPECT_EQ(marquee->Font()->Height(), -13);
     EXPECT_EQ(marquee->Font()->Style(), TFontStyles({TFontStyle::fsBold}));
+    EXPECT_EQ(marquee->Font()->Color(), clBlack);
+    EXPECT_EQ(marquee->GetScrollNow(), 0);
+    EXPECT_TRUE(marquee->Continuous());
+    EXPECT_EQ(marquee->Hint(), "TRotateable3DLabel component can scroll to left or right.");
     EXPECT_TRUE(marquee->HintShown());
 
     TRotateable3DLabel* turning = Form->Rotateable3DLabel1;
@@ -53,7 +57,15 @@ TEST_F(Showcase, ComponentsCarryTheRecordedValues)
     EXPECT_EQ(turning->Angle(), 222);
     EXPECT_FALSE(turning->Continuous());
     EXPECT_EQ(turning->Interval(), 100);
+    EXPECT_EQ(turning->TextStyle(), TTextStyle::tsRaised);
+    EXPECT_EQ(turning->ScrlDir(), TScrollDirection::sdLeft);
+    EXPECT_EQ(turning->ScrollStep(), 1);
+    EXPECT_EQ(turning->GetScrollNow(), 0);
+    EXPECT_TRUE(turning->Transparent());
+    EXPECT_EQ(turning->Font()->Name(), "Arial");
+    EXPECT_EQ(turning->Font()->Height(), -13);
     EXPECT_EQ(turning->Font()->Style(), TFontStyles({TFontStyle::fsBold, TFontStyle::fsItalic}));
+    EXPECT_TRUE(turning->HintShown());
     EXPECT_EQ(turning->Hint(), "TRotateable3DLabel component can rotate into any angle.");
 
     for (TBouncingImage* image : {Form->BouncingImage1, Form->BouncingImage2}) {
@@ -165,7 +177,9 @@ TEST_F(Showcase, PausingOverAPictureOrALabelShowsItsHintButNotOverTheBall)
         const char* Hint; // nullptr: none shows
     };
     const Row rows[] = {
+        {Form->BouncingImage1, "TBouncingImage component."},
         {Form->BouncingImage2, "TBouncingImage component."},
+        {Form->Rotateable3DLabel3, "TRotateable3DLabel component can scroll to left or right."},
         {Form->Rotateable3DLabel1, "TRotateable3DLabel component can rotate into any angle."},
         {Form->MovingBall1, nullptr},
     };
