@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "WindowTesting.h"
@@ -270,6 +273,16 @@ TEST_F(MainWindow, AClickOnALabelOverTheAreaNeitherPlacesNorPicks)
 {
     Place(20, 12); // on "Number of control points:"
     EXPECT_EQ(NumOfPnts, 0);
+    const QPoint count = Form->lblNumOfPnts->BoundsRect().center() - QPoint(1, 1);
+    Place(count.x(), count.y()); // on the count
+    EXPECT_EQ(NumOfPnts, 0);
+    ClickButton(Form->spdBtnDrag);
+    CtrlPnts[0].X = RNUMBER(20.0L); // an unplaced slot under the label
+    CtrlPnts[0].Y = RNUMBER(12.0L);
+    Press(20, 12);
+    EXPECT_EQ(DragIndex, -1) << "the label took the press";
+    Release(20, 12);
+    ClickButton(Form->spdBtnDrag);
     Press(300, 300); // captured by the area from here on
     Release(20, 12);
     EXPECT_EQ(NumOfPnts, 1);
@@ -321,6 +334,51 @@ TEST_F(MainWindow, EachTroughOrArrowClickMovesTheScrollBarByOne)
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, y)); // left arrow
     EXPECT_EQ(Form->ScrollBar1->Position(), 11);
     EXPECT_EQ(Form->Label3->Caption(), "11");
+}
+
+TEST_F(MainWindow, TheThumbRedrawsWhileItIsDragged)
+{
+    Place(0, 0);
+    Place(100, 200);
+    Place(200, 0);
+    auto* bar = static_cast<QScrollBar*>(Form->ScrollBar1->Widget());
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QPoint thumb =
+        bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+            .center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(bar, thumb + QPoint(40, 0));
+    const int dragged = Form->ScrollBar1->Position();
+    EXPECT_GT(dragged, 10) << "the position follows the thumb";
+    EXPECT_EQ(Form->Label3->Caption(), std::to_string(dragged)) << "before the button is up";
+    EXPECT_EQ(static_cast<long double>(CurvePnts[dragged - 1].X), 200.0L) << "redrawn";
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(40, 0));
+}
+
+TEST_F(MainWindow, StartHoldsAStateAndDoesNothingElse)
+{
+    Place(100, 300);
+    Place(200, 100);
+    Place(300, 300);
+    const QImage before = Pixels();
+    ClickButton(Form->spdBtnStart);
+    EXPECT_FALSE(Form->spdBtnStart->Down());
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(NumOfPnts, 3);
+    ClickButton(Form->spdBtnStart);
+    EXPECT_TRUE(Form->spdBtnStart->Down());
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(NumOfPnts, 3);
 }
 
 TEST_F(MainWindow, AtStartAMoveDragsNothing)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QPainter>
 
 #include "WindowTesting.h"
@@ -276,6 +277,26 @@ INSTANTIATE_TEST_SUITE_P(Toggles, Placing,
                                            PlacingCase{"PolygonOnly", false, true},
                                            PlacingCase{"Neither", false, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The count changes before the picture is drawn: nothing left to repaint afterwards
+// covers the lines that cross the labels.
+TEST_F(Picture, LinesOverTheLabelsStayWhenTheEventLoopRuns)
+{
+    // Steep lines up to a point above the count and down again, across it.
+    const QRect count = Form->lblNumOfPnts->BoundsRect().translated(-1, -1);
+    const int x = count.center().x();
+    const TPoints points = {{x - 8, 100}, {x, 0}, {x + 8, 100}};
+    for (auto [px, py] : points)
+        Place(px, py);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage drawn = Pixels();
+    ASSERT_NE(Count(drawn, ColorToQColor(clYellow).rgb(), count), 0);
+
+    TReference reference(Cleared());
+    reference.Picture(Store(points), 10, true, true);
+    EXPECT_TRUE(SamePicture(drawn, reference.Image()));
+}
 
 TEST_F(Picture, TheThirtyFirstReleaseRedrawsBeforeItWarns)
 {

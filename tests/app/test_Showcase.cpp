@@ -120,6 +120,18 @@ TEST_F(Showcase, TheWindowTimerTurnsTheLabelFifteenDegreesATick)
         EXPECT_EQ(Form->Rotateable3DLabel1->Angle(), row.Angle) << row.Ticks << " ticks";
     }
     EXPECT_EQ(Form->Rotateable3DLabel1->Caption(), "Bezier Demo");
+
+    // From angles the window never sets: 32-bit sums that wrap, remainders with the sign
+    // of the dividend.
+    struct From
+    {
+        int32_t Angle, Next;
+    };
+    for (const From& f : {From{-30, -15}, From{-375, 0}, From{350, 5}, From{INT32_MAX, -114}}) {
+        Form->Rotateable3DLabel1->SetAngle(f.Angle);
+        Form->Timer1->Tick();
+        EXPECT_EQ(Form->Rotateable3DLabel1->Angle(), f.Next) << "from " << f.Angle;
+    }
 }
 
 TEST_F(Showcase, TheMarqueeScrollsLeftAndComesBackAroundItsCentre)
