@@ -17,6 +17,7 @@
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ struct TimerLimitCase
     const char* Name;
     int Limit;
 };
-
-void PrintTo(const TimerLimitCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
 
 class OutOfTimers : public ::testing::TestWithParam<TimerLimitCase>
 {
@@ -74,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, OutOfTimers,
                                            TimerLimitCase{"TwoLeft", 2},
                                            TimerLimitCase{"ThreeLeft", 3},
                                            TimerLimitCase{"FourLeft", 4}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 // ---- Closing at awkward moments -------------------------------------------------------
 
@@ -112,11 +108,6 @@ struct DragCloseCase
     bool ReleaseAfterClose;
 };
 
-void PrintTo(const DragCloseCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class ClosingInADrag : public ClosingTheWindow, public ::testing::WithParamInterface<DragCloseCase>
 {};
 
@@ -148,6 +139,6 @@ TEST_P(ClosingInADrag, NeitherTheCloseNorTheDestructionTripsOverTheCapturedMouse
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingInADrag,
                          ::testing::Values(DragCloseCase{"DestroyedWithTheButtonDown", false},
                                            DragCloseCase{"ReleasedAfterTheClose", true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 } // namespace

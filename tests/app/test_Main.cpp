@@ -19,6 +19,7 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
@@ -117,11 +118,6 @@ struct ButtonCase
     bool Down;
 };
 
-void PrintTo(const ButtonCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class MainWindowButton : public MainWindow, public ::testing::WithParamInterface<ButtonCase>
 {};
 
@@ -150,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"spdBtnRedraw", "Redraw", "Refresh drawing", 0, false, false},
         ButtonCase{"spdBtnDrag", "Drag", "Select control point to drag.", 4, true, false},
         ButtonCase{"spdBtnExit", "", "Bye bye.", 0, false, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    CaseName);
 
 struct PickCase
 {
@@ -158,11 +154,6 @@ struct PickCase
     int PressX, PressY;
     int Expected; // DragIndex after the press
 };
-
-void PrintTo(const PickCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
 
 class MainWindowPick : public MainWindow, public ::testing::WithParamInterface<PickCase>
 {};
@@ -189,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"NearerTheSecondStillTheFirst", 104, 100, 0},
                       PickCase{"OnlyTheSecond", 106, 103, 1}, PickCase{"TheThird", 302, 298, 2},
                       PickCase{"Nothing", 200, 200, -1}, PickCase{"UnplacedSlotAtOrigin", 1, 1, 3}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    CaseName);
 
 TEST_F(MainWindow, DraggingMovesThePointAndRedrawsEvenOutsideTheArea)
 {

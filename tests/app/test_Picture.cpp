@@ -19,6 +19,7 @@
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/ScrollBar.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
@@ -160,11 +161,6 @@ struct PictureCase
     bool NegativeFractions; // some curve point lies at a negative non-whole coordinate
 };
 
-void PrintTo(const PictureCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class WholePicture : public Picture, public ::testing::WithParamInterface<PictureCase>
 {};
 
@@ -228,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CurveOnly", {{-30, 200}, {300, -80}, {620, 200}, {300, 450}}, 300, false, false, true},
         PictureCase{
             "TwoPointsInOnePlace", {{200, 200}, {200, 200}, {400, 100}}, 10, true, true, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    CaseName);
 
 struct PlacingCase
 {
@@ -236,11 +232,6 @@ struct PlacingCase
     bool Markers;
     bool Polygon;
 };
-
-void PrintTo(const PlacingCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
 
 class Placing : public Picture, public ::testing::WithParamInterface<PlacingCase>
 {};
@@ -276,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Toggles, Placing,
                                            PlacingCase{"MarkersOnly", true, false},
                                            PlacingCase{"PolygonOnly", false, true},
                                            PlacingCase{"Neither", false, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 // The count changes before the picture is drawn: nothing left to repaint afterwards
 // covers the lines that cross the labels.

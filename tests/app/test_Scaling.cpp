@@ -18,6 +18,7 @@
 #include "components/Rot3DLbl.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
@@ -73,11 +74,6 @@ struct BoundsCase
     QRect Design;
 };
 
-void PrintTo(const BoundsCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class ScaledBounds : public Scaling, public ::testing::WithParamInterface<BoundsCase>
 {};
 
@@ -103,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"BouncingImage2", {533, 0, 50, 32}},
         // Until its first paint squares it to its caption.
         BoundsCase{"Rotateable3DLabel1", {0, 14, 89, 89}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    CaseName);
 
 TEST_F(Scaling, AlignedPanelsShareTheScaledClientArea)
 {
@@ -122,11 +118,6 @@ struct LabelCase
     int Left, Top;
 };
 
-void PrintTo(const LabelCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class ScaledLabel : public Scaling, public ::testing::WithParamInterface<LabelCase>
 {};
 
@@ -143,7 +134,7 @@ TEST_P(ScaledLabel, SitsAtItsScaledPlaceSizedToItsText)
 
 INSTANTIATE_TEST_SUITE_P(Labels, ScaledLabel,
                          ::testing::Values(LabelCase{"Label1", 14, 9}, LabelCase{"Label3", 571, 9}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 // The two labels whose recorded places overlap their neighbours: their tops and sizes as
 // every label's, their lefts apart.
