@@ -289,6 +289,27 @@ TEST_F(Picture, LinesOverTheLabelsStayWhenTheEventLoopRuns)
     EXPECT_TRUE(SamePicture(drawn, reference.Image()));
 }
 
+// Nothing keeps the picture: a repaint of the area blanks it until Redraw, which brings
+// it back only from the third point on.
+TEST_F(Picture, ARepaintBlanksTheAreaUntilRedraw)
+{
+    Place(100, 300);
+    Place(300, 100);
+    const QImage two = Pixels();
+    ClickButton(Form->spdBtnRedraw);
+    EXPECT_TRUE(SamePicture(Pixels(), two)) << "two points: Redraw draws nothing";
+
+    Place(500, 300);
+    const QImage picture = Pixels();
+    Form->Panel5->Invalidate();
+    Form->Panel5->Update();
+    const QImage repainted = Pixels();
+    for (TColor c : {clYellow, clRed, clNavy})
+        EXPECT_EQ(Count(repainted, ColorToQColor(c).rgb()), 0) << "blank";
+    ClickButton(Form->spdBtnRedraw);
+    EXPECT_TRUE(SamePicture(Pixels(), picture));
+}
+
 TEST_F(Picture, TheThirtyFirstReleaseRedrawsBeforeItWarns)
 {
     const std::vector<TRealPoint> points = Store(Scattered());
