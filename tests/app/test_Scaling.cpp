@@ -202,12 +202,26 @@ TEST_F(Scaling, TheMarqueeIsSquareAroundTheCentreOfItsScaledDesignSquare)
     EXPECT_EQ(marquee->BoundsRect(), QRect(cx - side / 2, cy - side / 2, side, side));
 }
 
+// However the bounds scale, each picture is drawn at one pixel per picture pixel from
+// its control's top-left corner.
 TEST_F(Scaling, PicturesKeepTheirPixels)
 {
+    Form->Panel2->Update();
+    const QImage strip = Form->Panel2->SurfaceImage();
     for (TBouncingImage* image : {Form->BouncingImage1, Form->BouncingImage2}) {
         SCOPED_TRACE(image->Name());
-        EXPECT_EQ(image->Picture()->Width(), 50);
-        EXPECT_EQ(image->Picture()->Height(), 32);
+        const QImage& picture = image->Picture()->Bitmap()->Image();
+        EXPECT_EQ(picture.size(), QSize(50, 32));
+        const QRect shown = image->BoundsRect().intersected(strip.rect());
+        int differ = 0;
+        for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            for (int x = shown.left(); x <= shown.right(); ++x) {
+                const QPoint at = QPoint(x, y) - image->BoundsRect().topLeft();
+                if (at.x() < picture.width() && at.y() < picture.height())
+                    differ += strip.pixel(x, y) != picture.pixel(at);
+            }
+        }
+        EXPECT_EQ(differ, 0);
     }
 }
 
