@@ -25,10 +25,12 @@ inline std::vector<TTimer*> OwnedTimers(TComponent* C)
 {
     std::vector<TTimer*> out;
     for (TComponent* owned : C->Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(owned))
+        if (auto* t = dynamic_cast<TTimer*>(owned)) {
             out.push_back(t);
-        const std::vector<TTimer*> deeper = OwnedTimers(owned);
-        out.insert(out.end(), deeper.begin(), deeper.end());
+        } else if (owned) {
+            const std::vector<TTimer*> deeper = OwnedTimers(owned);
+            out.insert(out.end(), deeper.begin(), deeper.end());
+        }
     }
     return out;
 }
