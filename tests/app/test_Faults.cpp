@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "StoreTesting.h"
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Gdi.h"
@@ -17,16 +17,9 @@
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
+#include "tests/support/Cases.h"
 
 namespace {
-
-// QTest remembers the buttons it pressed; a test that ends with one down lets it go here.
-void ReleaseAllButtons()
-{
-    QWidget spare;
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-        QTest::mouseRelease(&spare, b, {}, QPoint(0, 0));
-}
 
 // ---- Out of system timers while the window is built -----------------------------------
 
@@ -35,11 +28,6 @@ struct TimerLimitCase
     const char* Name;
     int Limit;
 };
-
-void PrintTo(const TimerLimitCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
 
 class OutOfTimers : public ::testing::TestWithParam<TimerLimitCase>
 {
@@ -82,41 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Limits, OutOfTimers,
                                            TimerLimitCase{"TwoLeft", 2},
                                            TimerLimitCase{"ThreeLeft", 3},
                                            TimerLimitCase{"FourLeft", 4}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 // ---- Closing at awkward moments -------------------------------------------------------
 
-class ClosingTheWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetStore();
-        SetMessageDlgHook([](const TMessageDlgRequest&) { return int(mrOk); });
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-        Form->Show();
-        Form->Panel5->Update();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Form1 = nullptr;
-        SetMessageDlgHook({});
-        ReleaseAllButtons();
-        EXPECT_EQ(TTimer::LiveTimers(), 0);
-    }
-
-    QWidget* Area() { return Form->Panel5->Widget(); }
-    static QPoint At(int X, int Y) { return QPoint(X + 1, Y + 1); } // the box lies at (1, 1)
-    void Place(int X, int Y)
-    {
-        QTest::mousePress(Area(), Qt::LeftButton, {}, At(X, Y));
-        QTest::mouseRelease(Area(), Qt::LeftButton, {}, At(X, Y));
-    }
-
-    std::unique_ptr<TForm1> Form;
-};
+using ClosingTheWindow = WindowTest;
 
 TEST_F(ClosingTheWindow, WhileTheWarningIsOpenTheReleaseHandlerStillReturnsCleanly)
 {
@@ -150,11 +108,6 @@ struct DragCloseCase
     bool ReleaseAfterClose;
 };
 
-void PrintTo(const DragCloseCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
-
 class ClosingInADrag : public ClosingTheWindow, public ::testing::WithParamInterface<DragCloseCase>
 {};
 
@@ -163,19 +116,19 @@ TEST_P(ClosingInADrag, NeitherTheCloseNorTheDestructionTripsOverTheCapturedMouse
     Place(100, 100);
     Place(200, 300);
     Place(300, 100);
-    QTest::mouseClick(Form->spdBtnDrag->Widget(), Qt::LeftButton);
-    QTest::mousePress(Area(), Qt::LeftButton, {}, At(200, 300));
+    ClickButton(Form->spdBtnDrag);
+    Press(200, 300);
     ASSERT_EQ(DragIndex, 1);
-    QTest::mouseMove(Area(), At(220, 320));
+    Move(220, 320);
     ASSERT_EQ(static_cast<long double>(CtrlPnts[1].X), 220.0L);
 
     Form->Close();
     QApplication::processEvents();
     EXPECT_FALSE(Form->Widget()->isVisible());
-    QTest::mouseMove(Area(), At(240, 330)); // a move that was already on its way
+    Move(240, 330); // a move that was already on its way
     EXPECT_EQ(static_cast<long double>(CtrlPnts[1].X), 240.0L);
     if (GetParam().ReleaseAfterClose) {
-        QTest::mouseRelease(Area(), Qt::LeftButton, {}, At(240, 330));
+        Release(240, 330);
         EXPECT_EQ(DragIndex, -1);
     }
     EXPECT_EQ(NumOfPnts, 3);
@@ -186,6 +139,6 @@ TEST_P(ClosingInADrag, NeitherTheCloseNorTheDestructionTripsOverTheCapturedMouse
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingInADrag,
                          ::testing::Values(DragCloseCase{"DestroyedWithTheButtonDown", false},
                                            DragCloseCase{"ReleasedAfterTheClose", true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 } // namespace

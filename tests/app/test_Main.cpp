@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
-#include "StoreTesting.h"
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -19,67 +22,14 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 constexpr QRgb Red = 0xFFFF0000, Yellow = 0xFFFFFF00, Navy = 0xFF000080;
 
-class MainWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetStore();
-        SetMessageDlgHook([this](const TMessageDlgRequest& r) {
-            Dialogs.push_back(r);
-            return int(mrOk);
-        });
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-        Form->Show();
-        Form->Panel5->Update();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Form1 = nullptr;
-        SetMessageDlgHook({});
-    }
-
-    // Mouse input at a position of the drawing area.
-    QWidget* Area() { return Form->Panel5->Widget(); }
-    static QPoint At(int X, int Y) { return QPoint(X + 1, Y + 1); } // the box lies at (1, 1)
-    void Press(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
-    {
-        QTest::mousePress(Area(), B, {}, At(X, Y));
-    }
-    void Release(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
-    {
-        QTest::mouseRelease(Area(), B, {}, At(X, Y));
-    }
-    void Move(int X, int Y) { QTest::mouseMove(Area(), At(X, Y)); }
-    void Place(int X, int Y)
-    {
-        Press(X, Y);
-        Release(X, Y);
-    }
-    static void ClickButton(TSpeedButton* B) { QTest::mouseClick(B->Widget(), Qt::LeftButton); }
-
-    // The drawing area's pixels, in its own coordinates.
-    QImage Pixels() { return Form->Panel5->SurfaceImage().copy(1, 1, 597, 411); }
-    static int Count(const QImage& Img, QRgb Colour, QRect Where = QRect(0, 0, 597, 411))
-    {
-        int n = 0;
-        for (int y = Where.top(); y <= Where.bottom(); ++y)
-            for (int x = Where.left(); x <= Where.right(); ++x)
-                n += Img.pixel(x, y) == Colour;
-        return n;
-    }
-
-    std::unique_ptr<TForm1> Form;
-    std::vector<TMessageDlgRequest> Dialogs;
-};
+using MainWindow = WindowTest;
 
 TEST_F(MainWindow, StartsAsTheFormDescribes)
 {
@@ -95,7 +45,14 @@ TEST_F(MainWindow, StartsAsTheFormDescribes)
     EXPECT_TRUE(Form->spdBtnCtrlPnts->Down());
     EXPECT_TRUE(Form->spdBtnCtrlLine->Down());
     EXPECT_FALSE(Form->spdBtnDrag->Down());
+    EXPECT_EQ(Form->BorderStyle(), TFormBorderStyle::bsDialog);
     EXPECT_EQ(Form->ScrollBar1->Position(), 10);
+    EXPECT_EQ(Form->ScrollBar1->Min(), 2);
+    EXPECT_EQ(Form->ScrollBar1->Max(), 300);
+    EXPECT_EQ(Form->ScrollBar1->SmallChange(), 1);
+    EXPECT_EQ(Form->ScrollBar1->LargeChange(), 1);
+    EXPECT_EQ(Form->ScrollBar1->Hint(), "Smoothness");
+    EXPECT_TRUE(Form->ScrollBar1->HintShown());
     EXPECT_EQ(Form->Label3->Caption(), "");
     EXPECT_EQ(Form->lblNumOfPnts->Caption(), "0");
     EXPECT_EQ(Form->spdBtnDrag->Hint(), "Select control point to drag.");
@@ -154,17 +111,52 @@ TEST_F(MainWindow, TheThirtyFirstPointWarnsAndChangesNothing)
     EXPECT_GT(Count(Pixels(), Navy), 0) << "redrawn before the warning";
 }
 
+struct ButtonCase
+{
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    int GroupIndex;
+    bool AllowAllUp;
+    bool Down;
+};
+
+class MainWindowButton : public MainWindow, public ::testing::WithParamInterface<ButtonCase>
+{};
+
+TEST_P(MainWindowButton, CarriesItsCaptionHintAndGroup)
+{
+    const ButtonCase& c = GetParam();
+    auto* b = dynamic_cast<TSpeedButton*>(Control(c.Name));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Parent(), Form->Panel1);
+    EXPECT_EQ(b->Caption(), c.Caption);
+    EXPECT_EQ(b->Hint(), c.Hint);
+    EXPECT_TRUE(b->HintShown());
+    EXPECT_EQ(b->GroupIndex(), c.GroupIndex);
+    EXPECT_EQ(b->AllowAllUp(), c.AllowAllUp);
+    EXPECT_EQ(b->Down(), c.Down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toolbar, MainWindowButton,
+    ::testing::Values(
+        ButtonCase{"spdBtnStart", "Start", "Start to draw control points.", 1, true, true},
+        ButtonCase{"spdBtnClear", "Clear", "Clear drawing.", 1, true, false},
+        ButtonCase{"spdBtnCtrlPnts", "Ctrl.Pnts", "Display control points.", 2, true, true},
+        ButtonCase{"spdBtnCtrlLine", "Ctrl.Line", "Display lines between control points.", 3, true,
+                   true},
+        ButtonCase{"spdBtnRedraw", "Redraw", "Refresh drawing", 0, false, false},
+        ButtonCase{"spdBtnDrag", "Drag", "Select control point to drag.", 4, true, false},
+        ButtonCase{"spdBtnExit", "", "Bye bye.", 0, false, false}),
+    CaseName);
+
 struct PickCase
 {
     const char* Name;
     int PressX, PressY;
     int Expected; // DragIndex after the press
 };
-
-void PrintTo(const PickCase& C, std::ostream* Os)
-{
-    *Os << C.Name;
-}
 
 class MainWindowPick : public MainWindow, public ::testing::WithParamInterface<PickCase>
 {};
@@ -191,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"NearerTheSecondStillTheFirst", 104, 100, 0},
                       PickCase{"OnlyTheSecond", 106, 103, 1}, PickCase{"TheThird", 302, 298, 2},
                       PickCase{"Nothing", 200, 200, -1}, PickCase{"UnplacedSlotAtOrigin", 1, 1, 3}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    CaseName);
 
 TEST_F(MainWindow, DraggingMovesThePointAndRedrawsEvenOutsideTheArea)
 {
@@ -275,6 +267,16 @@ TEST_F(MainWindow, AClickOnALabelOverTheAreaNeitherPlacesNorPicks)
 {
     Place(20, 12); // on "Number of control points:"
     EXPECT_EQ(NumOfPnts, 0);
+    const QPoint count = Form->lblNumOfPnts->BoundsRect().center() - QPoint(1, 1);
+    Place(count.x(), count.y()); // on the count
+    EXPECT_EQ(NumOfPnts, 0);
+    ClickButton(Form->spdBtnDrag);
+    CtrlPnts[0].X = RNUMBER(20.0L); // an unplaced slot under the label
+    CtrlPnts[0].Y = RNUMBER(12.0L);
+    Press(20, 12);
+    EXPECT_EQ(DragIndex, -1) << "the label took the press";
+    Release(20, 12);
+    ClickButton(Form->spdBtnDrag);
     Press(300, 300); // captured by the area from here on
     Release(20, 12);
     EXPECT_EQ(NumOfPnts, 1);
@@ -314,6 +316,95 @@ TEST_F(MainWindow, TogglesAndTheScrollBarRedrawOnlyFromThreePoints)
     EXPECT_EQ(Pixels(), img);
 }
 
+TEST_F(MainWindow, EachTroughOrArrowClickMovesTheScrollBarByOne)
+{
+    QWidget* bar = Form->ScrollBar1->Widget();
+    const int y = bar->height() / 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, y)); // trough
+    EXPECT_EQ(Form->ScrollBar1->Position(), 11);
+    EXPECT_EQ(Form->Label3->Caption(), "11");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, y)); // right arrow
+    EXPECT_EQ(Form->ScrollBar1->Position(), 12);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, y)); // left arrow
+    EXPECT_EQ(Form->ScrollBar1->Position(), 11);
+    EXPECT_EQ(Form->Label3->Caption(), "11");
+}
+
+TEST_F(MainWindow, TheThumbRedrawsWhileItIsDragged)
+{
+    Place(0, 0);
+    Place(100, 200);
+    Place(200, 0);
+    auto* bar = static_cast<QScrollBar*>(Form->ScrollBar1->Widget());
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QPoint thumb =
+        bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+            .center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(bar, thumb + QPoint(40, 0));
+    const int dragged = Form->ScrollBar1->Position();
+    EXPECT_GT(dragged, 10) << "the position follows the thumb";
+    EXPECT_EQ(Form->Label3->Caption(), std::to_string(dragged)) << "before the button is up";
+    EXPECT_EQ(static_cast<long double>(CurvePnts[dragged - 1].X), 200.0L) << "redrawn";
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(40, 0));
+}
+
+TEST_F(MainWindow, StartHoldsAStateAndDoesNothingElse)
+{
+    Place(100, 300);
+    Place(200, 100);
+    Place(300, 300);
+    const QImage before = Pixels();
+    ClickButton(Form->spdBtnStart);
+    EXPECT_FALSE(Form->spdBtnStart->Down());
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(NumOfPnts, 3);
+    ClickButton(Form->spdBtnStart);
+    EXPECT_TRUE(Form->spdBtnStart->Down());
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(NumOfPnts, 3);
+}
+
+TEST_F(MainWindow, AtStartAMoveDragsNothing)
+{
+    // The drag slot starts at 0, but only a press with Drag down starts a drag.
+    Press(50, 60);
+    Move(70, 80);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].X), 0.0L);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].Y), 0.0L);
+    Release(70, 80);
+    EXPECT_EQ(NumOfPnts, 1);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[0].X), 70.0L);
+}
+
+TEST_F(MainWindow, AReleaseEndsADragWhateverStartShows)
+{
+    Place(100, 100);
+    Place(200, 300);
+    Place(300, 100);
+    ClickButton(Form->spdBtnStart); // up: releases place nothing
+    ASSERT_FALSE(Form->spdBtnStart->Down());
+    ClickButton(Form->spdBtnDrag);
+    Press(200, 300);
+    ASSERT_EQ(DragIndex, 1);
+    Move(220, 280);
+    Release(220, 280);
+    EXPECT_EQ(DragIndex, -1);
+    Move(240, 260);
+    EXPECT_EQ(static_cast<long double>(CtrlPnts[1].X), 220.0L) << "the drag ended";
+    EXPECT_EQ(NumOfPnts, 3);
+}
+
 TEST_F(MainWindow, SmoothnessSetsTheNumberOfCurvePoints)
 {
     Place(0, 0);
@@ -326,6 +417,9 @@ TEST_F(MainWindow, SmoothnessSetsTheNumberOfCurvePoints)
     EXPECT_EQ(Form->Label3->Caption(), "300");
     Form->ScrollBar1->SetPosition(301);
     EXPECT_EQ(Form->ScrollBar1->Position(), 300);
+    Form->ScrollBar1->SetPosition(1);
+    EXPECT_EQ(Form->ScrollBar1->Position(), 2);
+    EXPECT_EQ(static_cast<long double>(CurvePnts[1].X), 200.0L) << "two curve points: the ends";
 }
 
 TEST(ProgramIcon, IsTheEmbeddedIconBitmap)

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
@@ -17,33 +18,7 @@
 
 namespace {
 
-// The timers a component owns.
-std::vector<TTimer*> TimersOf(TComponent* C)
-{
-    std::vector<TTimer*> out;
-    for (TComponent* owned : C->Components())
-        if (auto* t = dynamic_cast<TTimer*>(owned))
-            out.push_back(t);
-    return out;
-}
-
-class Showcase : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(TTimer::SystemTimersInUse(), 0);
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Form1 = nullptr;
-        EXPECT_EQ(TTimer::LiveTimers(), 0) << "every timer goes with the window";
-    }
-    std::unique_ptr<TForm1> Form;
-};
+using Showcase = WindowTest;
 
 TEST_F(Showcase, ComponentsCarryTheRecordedValues)
 {
@@ -68,6 +43,10 @@ TEST_F(Showcase, ComponentsCarryTheRecordedValues)
     EXPECT_EQ(marquee->Font()->Name(), "Arial");
     EXPECT_EQ(marquee->Font()->Height(), -13);
     EXPECT_EQ(marquee->Font()->Style(), TFontStyles({TFontStyle::fsBold}));
+    EXPECT_EQ(marquee->Font()->Color(), clBlack);
+    EXPECT_EQ(marquee->GetScrollNow(), 0);
+    EXPECT_TRUE(marquee->Continuous());
+    EXPECT_EQ(marquee->Hint(), "TRotateable3DLabel component can scroll to left or right.");
     EXPECT_TRUE(marquee->HintShown());
 
     TRotateable3DLabel* turning = Form->Rotateable3DLabel1;
@@ -78,7 +57,15 @@ TEST_F(Showcase, ComponentsCarryTheRecordedValues)
     EXPECT_EQ(turning->Angle(), 222);
     EXPECT_FALSE(turning->Continuous());
     EXPECT_EQ(turning->Interval(), 100);
+    EXPECT_EQ(turning->TextStyle(), TTextStyle::tsRaised);
+    EXPECT_EQ(turning->ScrlDir(), TScrollDirection::sdLeft);
+    EXPECT_EQ(turning->ScrollStep(), 1);
+    EXPECT_EQ(turning->GetScrollNow(), 0);
+    EXPECT_TRUE(turning->Transparent());
+    EXPECT_EQ(turning->Font()->Name(), "Arial");
+    EXPECT_EQ(turning->Font()->Height(), -13);
     EXPECT_EQ(turning->Font()->Style(), TFontStyles({TFontStyle::fsBold, TFontStyle::fsItalic}));
+    EXPECT_TRUE(turning->HintShown());
     EXPECT_EQ(turning->Hint(), "TRotateable3DLabel component can rotate into any angle.");
 
     for (TBouncingImage* image : {Form->BouncingImage1, Form->BouncingImage2}) {
@@ -103,14 +90,14 @@ TEST_F(Showcase, FiveTimersRunAndTheTurningLabelHasNone)
     EXPECT_EQ(TTimer::SystemTimersInUse(), 5);
     EXPECT_EQ(Form->Timer1->Interval(), 100);
     EXPECT_TRUE(Form->Timer1->Running());
-    EXPECT_TRUE(TimersOf(Form->Rotateable3DLabel1).empty());
-    const auto marquee = TimersOf(Form->Rotateable3DLabel3);
+    EXPECT_TRUE(OwnedTimers(Form->Rotateable3DLabel1).empty());
+    const auto marquee = OwnedTimers(Form->Rotateable3DLabel3);
     ASSERT_EQ(marquee.size(), 1u) << "the construction timer was replaced, not kept";
     EXPECT_EQ(marquee[0]->Interval(), 150);
     for (TComponent* c : {static_cast<TComponent*>(Form->MovingBall1),
                           static_cast<TComponent*>(Form->BouncingImage1),
                           static_cast<TComponent*>(Form->BouncingImage2)}) {
-        const auto timers = TimersOf(c);
+        const auto timers = OwnedTimers(c);
         ASSERT_EQ(timers.size(), 1u) << c->Name();
         EXPECT_EQ(timers[0]->Interval(), 10);
         EXPECT_TRUE(timers[0]->Running());
@@ -133,6 +120,18 @@ TEST_F(Showcase, TheWindowTimerTurnsTheLabelFifteenDegreesATick)
         EXPECT_EQ(Form->Rotateable3DLabel1->Angle(), row.Angle) << row.Ticks << " ticks";
     }
     EXPECT_EQ(Form->Rotateable3DLabel1->Caption(), "Bezier Demo");
+
+    // From angles the window never sets: 32-bit sums that wrap, remainders with the sign
+    // of the dividend.
+    struct From
+    {
+        int32_t Angle, Next;
+    };
+    for (const From& f : {From{-30, -15}, From{-375, 0}, From{350, 5}, From{INT32_MAX, -114}}) {
+        Form->Rotateable3DLabel1->SetAngle(f.Angle);
+        Form->Timer1->Tick();
+        EXPECT_EQ(Form->Rotateable3DLabel1->Angle(), f.Next) << "from " << f.Angle;
+    }
 }
 
 TEST_F(Showcase, TheMarqueeScrollsLeftAndComesBackAroundItsCentre)
@@ -146,7 +145,7 @@ TEST_F(Showcase, TheMarqueeScrollsLeftAndComesBackAroundItsCentre)
     EXPECT_EQ(centre(), QPoint(353, 36));
 
     const std::string recorded = marquee->Caption();
-    TTimer* timer = TimersOf(marquee).at(0);
+    TTimer* timer = OwnedTimers(marquee).at(0);
     std::string expected = recorded;
     for (size_t i = 1; i <= recorded.size(); ++i) {
         timer->Tick();
@@ -168,7 +167,7 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
         start.push_back(c->BoundsRect());
     for (int tick = 0; tick < 2000; ++tick) {
         for (TControl* c : movers)
-            TimersOf(c).at(0)->Tick();
+            OwnedTimers(c).at(0)->Tick();
     }
     for (size_t i = 0; i < movers.size(); ++i) {
         SCOPED_TRACE(movers[i]->Name());
@@ -184,14 +183,15 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
 
 TEST_F(Showcase, PausingOverAPictureOrALabelShowsItsHintButNotOverTheBall)
 {
-    Form->Show();
     struct Row
     {
         TControl* Control;
         const char* Hint; // nullptr: none shows
     };
     const Row rows[] = {
+        {Form->BouncingImage1, "TBouncingImage component."},
         {Form->BouncingImage2, "TBouncingImage component."},
+        {Form->Rotateable3DLabel3, "TRotateable3DLabel component can scroll to left or right."},
         {Form->Rotateable3DLabel1, "TRotateable3DLabel component can rotate into any angle."},
         {Form->MovingBall1, nullptr},
     };

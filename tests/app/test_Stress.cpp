@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "StoreTesting.h"
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Gdi.h"
@@ -58,51 +58,27 @@ bool SameBytes(const TRealPoint& A, const TRealPoint& B)
     return std::memcmp(&A, &B, sizeof A) == 0;
 }
 
-// Every timer owned, directly or through components, by C.
-void CollectTimers(TComponent* C, std::vector<TTimer*>& Out)
-{
-    for (TComponent* owned : C->Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(owned))
-            Out.push_back(t);
-        CollectTimers(owned, Out);
-    }
-}
-
-class Stress : public ::testing::Test
+class Stress : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        ResetStore();
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CtrlPnts[MaxCtrlPnts] = Marker();
         CurvePnts[300] = Marker();
-        SetMessageDlgHook([this](const TMessageDlgRequest& R) {
-            // Only a release with the store full asks; the box leaves the store alone.
-            EXPECT_EQ(NumOfPnts, MaxCtrlPnts);
-            EXPECT_EQ(R.Message, "This demo program allows max 30 control points.");
-            EXPECT_EQ(R.Type, TMsgDlgType::mtWarning);
-            ++Warnings;
-            return int(mrOk);
-        });
-        Form = std::make_unique<TForm1>(nullptr);
-        Form1 = Form.get();
-        Form->Show();
-        Form->Panel5->Update();
         QApplication::processEvents();
     }
-    void TearDown() override
+    int OnMessageDlg(const TMessageDlgRequest& R) override
     {
-        Form.reset();
-        Form1 = nullptr;
-        SetMessageDlgHook({});
-        EXPECT_EQ(TTimer::LiveTimers(), 0);
-        // QTest remembers which buttons it pressed: let them all go for the next test.
-        QWidget spare;
-        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            QTest::mouseRelease(&spare, b, {}, QPoint(0, 0));
+        // Only a release with the store full asks; the box leaves the store alone.
+        EXPECT_EQ(NumOfPnts, MaxCtrlPnts);
+        EXPECT_EQ(R.Message, "This demo program allows max 30 control points.");
+        EXPECT_EQ(R.Type, TMsgDlgType::mtWarning);
+        ++Warnings;
+        return int(mrOk);
     }
-
-    QWidget* Area() { return Form->Panel5->Widget(); }
 
     // The store, the labels and the scroll bar as they must always be.
     void CheckInvariants(const char* Event)
@@ -119,7 +95,6 @@ protected:
         ASSERT_LE(Form->ScrollBar1->Position(), 300);
     }
 
-    std::unique_ptr<TForm1> Form;
     int Warnings = 0;
 };
 
@@ -177,10 +152,9 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
         }
     };
 
-    std::vector<TTimer*> timers;
     auto tickAnimation = [&] {
-        timers.clear();
-        CollectTimers(Form.get(), timers); // afresh: a label may have replaced its timer
+        // Afresh: a label may have replaced its timer.
+        const std::vector<TTimer*> timers = OwnedTimers(Form.get());
         const int rounds = uniform(1, 40);
         for (int r = 0; r < rounds; ++r)
             for (TTimer* t : timers)

@@ -527,8 +527,9 @@ TEST(Rot3DLblFormNames, EnumerationsAreReadByName)
 
 // ---- painting -------------------------------------------------------------------------------
 
-// Caption extents of the worked examples: TW 100, TH 16, 112 with the three spaces;
-// any other text is 4 pixels a character.
+// Caption extents of the worked examples: TW 100, TH 16, 112 with the three spaces; odd
+// ones for "Odd": TW 101, TH 17, 113 with the spaces; any other text is 4 pixels a
+// character.
 class TExampleMeasurer : public TTextMeasurer
 {
 public:
@@ -538,6 +539,10 @@ public:
             return {100, 16};
         if (Text == "Turned   ")
             return {112, 16};
+        if (Text == "Odd")
+            return {101, 17};
+        if (Text == "Odd   ")
+            return {113, 17};
         return {4 * static_cast<int>(Text.size()), 16};
     }
 };
@@ -620,6 +625,8 @@ struct GeometryCase
     int32_t Angle;
     QPoint At;
     std::vector<QPoint> Plate;
+    std::string Caption = "Turned";
+    int Side = 112;
 };
 
 class Rot3DLblGeometry : public Rot3DLblPaint, public ::testing::WithParamInterface<GeometryCase>
@@ -628,18 +635,19 @@ class Rot3DLblGeometry : public Rot3DLblPaint, public ::testing::WithParamInterf
 TEST_P(Rot3DLblGeometry, CentresTheTurnedCellAndPlate)
 {
     const GeometryCase& c = GetParam();
+    Label.SetCaption(c.Caption);
     Label.SetAngle(c.Angle);
     Label.SetTransparent(false);
     Paint();
 
-    EXPECT_EQ(Label.Width(), 112);
-    EXPECT_EQ(Label.Height(), 112);
+    EXPECT_EQ(Label.Width(), c.Side);
+    EXPECT_EQ(Label.Height(), c.Side);
     ASSERT_EQ(Recorder.Drawn.size(), 2u);
     EXPECT_TRUE(Recorder.Drawn[0].Plate);
     EXPECT_EQ(Recorder.Drawn[0].Points, c.Plate);
     const TDrawn& text = Recorder.Drawn[1];
     EXPECT_EQ(text.At, c.At);
-    EXPECT_EQ(text.Text, "Turned");
+    EXPECT_EQ(text.Text, c.Caption);
     EXPECT_EQ(text.Escapement, c.Angle * 10);
     EXPECT_EQ(text.OutPrecision, OUT_TT_ONLY_PRECIS);
 }
@@ -653,7 +661,29 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"OnItsHead", 180, {106, 64}, {{110, 67}, {2, 67}, {2, 45}, {110, 45}}},
         // Negative products truncate toward zero, not down.
         GeometryCase{
-            "TruncatesTowardZero", 222, {98, 28}, {{103, 28}, {23, 100}, {9, 84}, {89, 12}}}),
+            "TruncatesTowardZero", 222, {98, 28}, {{103, 28}, {23, 100}, {9, 84}, {89, 12}}},
+        // Odd extents: the halves are 50.5 and 8.5 (54.5 and 11.5 for the plate), not whole
+        // numbers, and the centre of the odd side 113 is 56.
+        GeometryCase{
+            "OddDiagonal", 45, {15, 85}, {{10, 86}, {86, 10}, {102, 26}, {26, 102}}, "Odd", 113},
+        GeometryCase{"OddSecondQuadrant",
+                     135,
+                     {85, 97},
+                     {{86, 102}, {10, 26}, {26, 10}, {102, 86}},
+                     "Odd",
+                     113},
+        GeometryCase{"OddThirdQuadrant",
+                     222,
+                     {98, 29},
+                     {{103, 28}, {23, 100}, {9, 84}, {89, 12}},
+                     "Odd",
+                     113},
+        GeometryCase{"OddFourthQuadrant",
+                     300,
+                     {38, 9},
+                     {{38, 4}, {92, 98}, {74, 108}, {20, 14}},
+                     "Odd",
+                     113}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Rot3DLblPaint, EscapementHoldsTheLowSixteenBitsOfTenfoldAngle)
