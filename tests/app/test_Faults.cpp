@@ -17,7 +17,7 @@
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
-#include "tests/support/Cases.h"
+#include "../support/Cases.h"
 
 namespace {
 

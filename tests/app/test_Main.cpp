@@ -22,7 +22,7 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
-#include "tests/support/Cases.h"
+#include "../support/Cases.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/ScrollBar.h"
-#include "tests/support/Cases.h"
+#include "../support/Cases.h"
 
 namespace {
 

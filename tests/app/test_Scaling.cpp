@@ -18,7 +18,7 @@
 #include "components/Rot3DLbl.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
-#include "tests/support/Cases.h"
+#include "../support/Cases.h"
 
 namespace {
 
