@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "platform/Application.h"
@@ -151,6 +153,37 @@ TEST(MouseRouting, APressCapturesTheMouseUntilRelease)
     EXPECT_EQ(f.Events, expected);
 }
 
+// Sends a mouse event with the buttons held after it, as the window system reports them.
+void SendMouse(QWidget* W, QEvent::Type Type, QPoint Pos, Qt::MouseButton Button,
+               Qt::MouseButtons Held)
+{
+    QMouseEvent e(Type, QPointF(Pos), W->mapToGlobal(QPointF(Pos)), Button, Held, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+TEST(MouseRouting, CaptureLastsUntilTheLastButtonIsUp)
+{
+    for (const bool rightFirst : {true, false}) {
+        SCOPED_TRACE(rightFirst ? "right button released first" : "left button released first");
+        Fixture f;
+        const Qt::MouseButton first = rightFirst ? Qt::RightButton : Qt::LeftButton;
+        const Qt::MouseButton last = rightFirst ? Qt::LeftButton : Qt::RightButton;
+        SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::RightButton,
+                  Qt::LeftButton | Qt::RightButton);
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {100, 50}, first, last);
+        SendMouse(f.W(), QEvent::MouseMove, {25, 25}, Qt::NoButton, last); // over the label
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {195, 95}, last, Qt::NoButton);
+        // Every button is up: the label under the pointer gets the next press.
+        SendMouse(f.W(), QEvent::MouseButtonPress, {25, 25}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {25, 25}, Qt::LeftButton, Qt::NoButton);
+        const std::vector<Recorded> expected = {{"box down", 90, 40}, {"box down", 90, 40},
+                                                {"box up", 90, 40},   {"box move", 15, 15},
+                                                {"box up", 185, 85},  {"label down", 5, 5}};
+        EXPECT_EQ(f.Events, expected);
+    }
+}
+
 TEST(MouseRouting, PositionsBeyondTheSixteenBitRangeAreClamped)
 {
     EXPECT_EQ(ClampToInt16(40000), 32767);
@@ -254,6 +287,45 @@ TEST(ScrollBar, ChangeFiresForEveryNewPositionWithinRange)
     EXPECT_EQ(seen, (std::vector<int>{10, 300, 2}));
 }
 
+struct TroughCase
+{
+    const char* Name;
+    int LargeChange;
+    QPoint Click; // in the bar, which is 135 by 19 with its thumb in the middle
+    int Expected;
+};
+
+class ScrollBarTrough : public ::testing::TestWithParam<TroughCase>
+{};
+
+TEST_P(ScrollBarTrough, AClickMovesByLargeChangeOnce)
+{
+    const TroughCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 40);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetBounds(10, 10, 135, 19);
+    bar->SetMin(2);
+    bar->SetMax(300);
+    bar->SetLargeChange(c.LargeChange);
+    bar->SetPosition(150);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    panel.Widget()->show();
+
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, c.Click);
+
+    EXPECT_EQ(bar->Position(), c.Expected);
+    EXPECT_EQ(seen, std::vector<int>{c.Expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ScrollBarTrough,
+                         ::testing::Values(TroughCase{"RightOfTheThumbByOne", 1, {115, 9}, 151},
+                                           TroughCase{"LeftOfTheThumbByOne", 1, {25, 9}, 149},
+                                           TroughCase{"RightOfTheThumbBySeven", 7, {115, 9}, 157}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
 {
     TPanel panel(nullptr);
@@ -285,6 +357,55 @@ TEST(Label, ParentFontAndColourFollowTheParent)
     panel.Font()->SetHeight(-30);
     EXPECT_EQ(label->Font()->Height(), -9);
 }
+
+struct ColourCase
+{
+    const char* Name;
+    void (*Configure)(TLabel&); // before the parent's colour changes to red
+    bool ParentColor;
+    TColor Expected;
+};
+
+class ParentColour : public ::testing::TestWithParam<ColourCase>
+{};
+
+TEST_P(ParentColour, AnOwnColourStopsFollowingTheParent)
+{
+    const ColourCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 100, 60);
+    auto* label = new TLabel(&panel);
+    label->SetParent(&panel);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 40, 20);
+    ASSERT_EQ(label->Color(), clBtnFace);
+    c.Configure(*label);
+
+    panel.SetColor(clRed);
+    panel.Update();
+
+    EXPECT_EQ(label->ParentColor(), c.ParentColor);
+    EXPECT_EQ(label->Color(), c.Expected);
+    const QImage img = panel.SurfaceImage();
+    EXPECT_EQ(img.pixel(12, 12), ColorToQColor(c.Expected).rgb()) << "the label's background";
+    EXPECT_EQ(img.pixel(70, 40), 0xFFFF0000u) << "the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ParentColour,
+    ::testing::Values(ColourCase{"NeverSet", [](TLabel&) {}, true, clRed},
+                      ColourCase{"SetToAnotherColour", [](TLabel& L) { L.SetColor(clWhite); },
+                                 false, clWhite},
+                      ColourCase{"SetToTheParentsColour", [](TLabel& L) { L.SetColor(clBtnFace); },
+                                 false, clBtnFace},
+                      ColourCase{"SetThenParentColorAgain",
+                                 [](TLabel& L) {
+                                     L.SetColor(clWhite);
+                                     L.SetParentColor(true);
+                                 },
+                                 true, clRed}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Ownership, AnOwnerDestroysWhatItOwnsAndAParentItsChildren)
 {
