@@ -1,11 +1,14 @@
 // The canvas keeps the classic GDI's pixel rules on top of QPainter.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
 
 namespace {
 
@@ -165,6 +168,141 @@ TEST(Fonts, ArialAndMsSansSerifGetAFaceWithArialsMetrics)
     c.Font()->SetStyle({});
     EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).family(), "Liberation Sans");
     EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).pixelSize(), 13) << "a negative height is pixels";
+}
+
+} // namespace
+
+namespace {
+
+struct FontChangeCase
+{
+    const char* Name;
+    void (*Change)(TFont& Font, int Step);
+};
+
+class FontChanges : public ::testing::TestWithParam<FontChangeCase>
+{};
+
+TEST_P(FontChanges, FreeTheFontTheyReplace)
+{
+    const auto change = GetParam().Change;
+    {
+        SCOPED_TRACE("a font on its own");
+        TFont font;
+        font.Handle();
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(font, step);
+            ASSERT_NE(font.Handle(), nullptr);
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+    {
+        SCOPED_TRACE("the font selected into a canvas");
+        TCanvas canvas;
+        canvas.TextWidth("x");
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(*canvas.Font(), step);
+            canvas.TextWidth("x");
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+    {
+        SCOPED_TRACE("a label following its parent's font");
+        TPanel panel(nullptr);
+        auto* label = new TLabel(&panel);
+        label->SetParent(&panel);
+        label->SetCaption("Fonts");
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(*panel.Font(), step);
+            ASSERT_TRUE(label->ParentFont());
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FontChanges,
+    ::testing::Values(
+        FontChangeCase{"Height", [](TFont& F, int Step) { F.SetHeight(-10 - Step); }},
+        FontChangeCase{"Name",
+                       [](TFont& F, int Step) { F.SetName(Step % 2 ? "Courier New" : "Arial"); }},
+        FontChangeCase{"Style",
+                       [](TFont& F, int Step) {
+                           F.SetStyle(Step % 2 ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+                       }},
+        FontChangeCase{"Color", [](TFont& F, int Step) { F.SetColor(Step % 2 ? clRed : clBlue); }},
+        FontChangeCase{"Assign",
+                       [](TFont& F, int Step) {
+                           TFont other;
+                           other.SetName("Arial");
+                           other.SetHeight(-10 - Step);
+                           F.Assign(other);
+                       }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct ExtentCase
+{
+    const char* Name;
+    void (*Differ)(TFont& Font); // makes the second font unlike the first
+};
+
+class TextExtents : public ::testing::TestWithParam<ExtentCase>
+{};
+
+TEST_P(TextExtents, AreTheirOwnFontsForTheSameText)
+{
+    TCanvas first, second;
+    for (TCanvas* c : {&first, &second}) {
+        c->Font()->SetName("Arial");
+        c->Font()->SetHeight(-13);
+    }
+    GetParam().Differ(*second.Font());
+    // Text of its own, so that no earlier measurement answers for it.
+    const std::string text = std::string("Wide text ") + GetParam().Name;
+    auto measured = [&](TCanvas& C) {
+        const QFontMetrics fm(Gdi::QtFont(C.Handle()->Font));
+        return QSize(fm.horizontalAdvance(QString::fromLatin1(text.c_str())),
+                     fm.ascent() + fm.descent());
+    };
+    const QSize firstExtent = measured(first);
+    const QSize secondExtent = measured(second);
+    ASSERT_NE(firstExtent, secondExtent) << "the fonts measure alike";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first measurement" : "measured again");
+        EXPECT_EQ(QSize(first.TextWidth(text), first.TextHeight(text)), firstExtent);
+        EXPECT_EQ(QSize(second.TextWidth(text), second.TextHeight(text)), secondExtent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, TextExtents,
+    ::testing::Values(ExtentCase{"Face", [](TFont& F) { F.SetName("Courier New"); }},
+                      ExtentCase{"CharacterHeight", [](TFont& F) { F.SetHeight(-20); }},
+                      ExtentCase{"CellHeight", [](TFont& F) { F.SetHeight(13); }},
+                      ExtentCase{"Bold", [](TFont& F) { F.SetStyle({TFontStyle::fsBold}); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(TextExtents, OfATurnedFontAreThoseOfTheUnturnedText)
+{
+    TCanvas canvas;
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetHeight(-13);
+    const std::string text = "Turned text";
+    const QFontMetrics fm(Gdi::QtFont(canvas.Font()->Handle()));
+    const QSize upright(fm.horizontalAdvance(QString::fromLatin1(text.c_str())),
+                        fm.ascent() + fm.descent());
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(canvas.Font()->Handle(), sizeof lf, &lf), int(sizeof lf));
+    lf.lfEscapement = 900;
+    HFONT turned = CreateFontIndirect(lf);
+    HFONT previous = SelectObject(canvas.Handle(), turned);
+    EXPECT_EQ(QSize(canvas.TextWidth(text), canvas.TextHeight(text)), upright) << "turned";
+    SelectObject(canvas.Handle(), previous);
+    EXPECT_TRUE(DeleteObject(turned));
+    EXPECT_EQ(QSize(canvas.TextWidth(text), canvas.TextHeight(text)), upright) << "upright";
 }
 
 } // namespace
