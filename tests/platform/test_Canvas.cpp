@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Label.h"
+#include "platform/PaintBox.h"
 #include "platform/Panel.h"
 
 namespace {
@@ -17,11 +18,11 @@ constexpr QRgb Background = 0xFFC0C0C0;
 // A canvas drawing on a small image.
 struct ImageCanvas
 {
-    QImage Image{40, 40, QImage::Format_RGB32};
+    QImage Image;
     QPainter Painter;
     TCanvas Canvas;
 
-    ImageCanvas()
+    explicit ImageCanvas(int Size = 40) : Image(Size, Size, QImage::Format_RGB32)
     {
         Image.fill(Background);
         Painter.begin(&Image);
@@ -69,16 +70,89 @@ TEST_P(CanvasLine, PaintsTheStartButNotTheEndPixel)
     EXPECT_EQ(ic.Canvas.PenPos(), c.To);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CanvasLine,
-    ::testing::Values(LineCase{"Horizontal", {5, 5}, {15, 5}},
-                      LineCase{"Vertical", {5, 5}, {5, 20}}, LineCase{"Leftward", {30, 8}, {10, 8}},
-                      LineCase{"Upward", {7, 30}, {7, 4}}, LineCase{"Diagonal", {3, 3}, {13, 13}},
-                      LineCase{"DiagonalBack", {13, 13}, {3, 3}},
-                      LineCase{"Steep", {20, 2}, {23, 30}}, LineCase{"SteepUp", {23, 30}, {20, 2}},
-                      LineCase{"Shallow", {2, 30}, {37, 25}},
-                      LineCase{"OnePixel", {9, 9}, {10, 9}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+const LineCase kLines[] = {
+    {"Horizontal", {5, 5}, {15, 5}}, {"Vertical", {5, 5}, {5, 20}},
+    {"Leftward", {30, 8}, {10, 8}},  {"Upward", {7, 30}, {7, 4}},
+    {"Diagonal", {3, 3}, {13, 13}},  {"DiagonalBack", {13, 13}, {3, 3}},
+    {"Steep", {20, 2}, {23, 30}},    {"SteepUp", {23, 30}, {20, 2}},
+    {"Shallow", {2, 30}, {37, 25}},  {"OnePixel", {9, 9}, {10, 9}},
+};
+
+// Lines that run beyond the 40 by 40 pixels drawn on.
+const LineCase kClippedLines[] = {
+    {"EntersFromTheLeft", {-10, 5}, {20, 17}},     {"LeavesAtTheBottom", {30, 30}, {34, 60}},
+    {"CrossesEverything", {-15, -3}, {55, 44}},    {"EndsJustBeyondTheRight", {10, 10}, {40, 10}},
+    {"StartsJustBeyondTheTop", {12, -1}, {4, 20}}, {"PassesOutside", {-20, -5}, {-2, 50}},
+};
+
+auto LineName = [](const auto& Info) { return std::string(Info.param.Name); };
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanvasLine, ::testing::ValuesIn(kLines), LineName);
+
+// The navy pixels of Image inside Area, relative to Area; any other colour there but
+// Empty is a failure.
+std::vector<QPoint> NavyPixels(const QImage& Image, const QRect& Area, QRgb Empty)
+{
+    std::vector<QPoint> out;
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        for (int x = Area.left(); x <= Area.right(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (p == 0xFF000080u)
+                out.emplace_back(x - Area.left(), y - Area.top());
+            else if (p != Empty)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << p;
+        }
+    }
+    return out;
+}
+
+class CanvasLineTargets : public ::testing::TestWithParam<LineCase>
+{};
+
+// The same line drawn into an image, onto a surface from outside painting and while the
+// surface paints: the same pixels, clipped to the 40 by 40 pixels of each.
+TEST_P(CanvasLineTargets, PaintTheSamePixelsWhereverTheyDraw)
+{
+    const LineCase& c = GetParam();
+    auto draw = [&](TCanvas& Canvas, QPoint Offset) {
+        Canvas.Pen()->SetColor(clNavy);
+        Canvas.MoveTo(c.From.x() + Offset.x(), c.From.y() + Offset.y());
+        Canvas.LineTo(c.To.x() + Offset.x(), c.To.y() + Offset.y());
+    };
+    // Drawn whole on a larger image, then cut out.
+    ImageCanvas whole(120);
+    draw(whole.Canvas, QPoint(40, 40));
+    const std::vector<QPoint> expected =
+        NavyPixels(whole.Finish(), QRect(40, 40, 40, 40), Background);
+
+    ImageCanvas small;
+    draw(small.Canvas, QPoint(0, 0));
+    EXPECT_EQ(NavyPixels(small.Finish(), QRect(0, 0, 40, 40), Background), expected) << "image";
+
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    for (const bool inPaint : {false, true}) {
+        SCOPED_TRACE(inPaint ? "while the surface paints" : "straight onto the surface");
+        TPanel panel(nullptr);
+        panel.SetBevelOuter(TBevelCut::bvNone);
+        panel.SetBounds(0, 0, 80, 80);
+        auto* box = new TPaintBox(&panel);
+        box->SetParent(&panel);
+        box->SetBounds(20, 20, 40, 40);
+        if (inPaint)
+            box->OnPaint = [&](TObject*) { draw(*box->Canvas(), QPoint(0, 0)); };
+        panel.Update();
+        if (!inPaint)
+            draw(*box->Canvas(), QPoint(0, 0));
+        const QImage surface = panel.SurfaceImage();
+        EXPECT_EQ(NavyPixels(surface, QRect(20, 20, 40, 40), face), expected);
+        for (const QRect& outside : {QRect(0, 0, 80, 20), QRect(0, 60, 80, 20),
+                                     QRect(0, 20, 20, 40), QRect(60, 20, 20, 40)})
+            EXPECT_TRUE(NavyPixels(surface, outside, face).empty()) << "outside the box";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanvasLineTargets, ::testing::ValuesIn(kLines), LineName);
+INSTANTIATE_TEST_SUITE_P(Clipped, CanvasLineTargets, ::testing::ValuesIn(kClippedLines), LineName);
 
 TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
 {
@@ -129,12 +203,63 @@ TEST(Canvas, OpaqueTextFillsItsCellAndClearTextDoesNot)
         const int h = ic.Canvas.TextHeight("ii");
         ic.Canvas.TextOut(2, 2, "ii");
         const QImage img = ic.Finish();
+        const QRect cell(2, 2, w, h);
+        QRect painted;
+        for (QPoint p : PaintedPixels(img))
+            painted |= QRect(p, QSize(1, 1));
+        if (opaque)
+            EXPECT_EQ(painted, cell) << "the whole cell and nothing else";
+        else
+            EXPECT_TRUE(cell.contains(painted)) << "the ink stays in the cell";
         // The corner of the cell holds no ink.
         EXPECT_EQ(img.pixel(2 + w - 1, 2), opaque ? 0xFFFFFFFFu : Background);
         EXPECT_EQ(img.pixel(2 + w, 2 + h), Background) << "outside the cell";
         EXPECT_EQ(ic.Canvas.PenPos(), QPoint(2 + w, 2));
     }
 }
+
+struct TurnedCellCase
+{
+    const char* Name;
+    int16_t Escapement;
+    // The cell of a W by H text at (30, 30) turned counter-clockwise about that point.
+    QRect (*Cell)(int W, int H);
+};
+
+class OpaqueTurnedText : public ::testing::TestWithParam<TurnedCellCase>
+{};
+
+TEST_P(OpaqueTurnedText, FillsItsTurnedCell)
+{
+    ImageCanvas ic(60);
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Font()->SetHeight(-13);
+    ic.Canvas.Brush()->SetColor(clWhite);
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(ic.Canvas.Font()->Handle(), sizeof lf, &lf), int(sizeof lf));
+    lf.lfEscapement = GetParam().Escapement;
+    HFONT turned = CreateFontIndirect(lf);
+    HFONT previous = SelectObject(ic.Canvas.Handle(), turned);
+    const int w = ic.Canvas.TextWidth("ii");
+    const int h = ic.Canvas.TextHeight("ii");
+    ic.Canvas.TextOut(30, 30, "ii");
+    SelectObject(ic.Canvas.Handle(), previous);
+    DeleteObject(turned);
+    QRect painted;
+    for (QPoint p : PaintedPixels(ic.Finish()))
+        painted |= QRect(p, QSize(1, 1));
+    EXPECT_EQ(painted, GetParam().Cell(w, h));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, OpaqueTurnedText,
+    ::testing::Values(
+        TurnedCellCase{"Upright", 0, [](int W, int H) { return QRect(30, 30, W, H); }},
+        TurnedCellCase{"Up", 900, [](int W, int H) { return QRect(30, 30 - W, H, W); }},
+        TurnedCellCase{"UpsideDown", 1800,
+                       [](int W, int H) { return QRect(30 - W, 30 - H, W, H); }},
+        TurnedCellCase{"Down", 2700, [](int W, int H) { return QRect(30 - H, 30, H, W); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Colors, SystemColoursResolveThroughOneTable)
 {
