@@ -130,6 +130,91 @@ TEST(Surface, LaterControlsPaintOverEarlierOnes)
     EXPECT_EQ(img.pixel(45, 25), 0xFFFFFFFFu) << "the opaque label over it";
 }
 
+// A graphic control that fills itself with blue and counts its paints.
+class TBlock : public TGraphicControl
+{
+public:
+    using TGraphicControl::TGraphicControl;
+    void Paint() override
+    {
+        ++Paints;
+        Canvas()->Brush()->SetColor(clBlue);
+        Canvas()->FillRect(ClientRect());
+    }
+    int Paints = 0;
+};
+
+struct MoveCase
+{
+    const char* Name;
+    QRect To; // from (20, 20, 20, 10)
+};
+
+class SetBoundsRepaint : public ::testing::TestWithParam<MoveCase>
+{};
+
+// What the surface showed before the move stays wherever it is neither the area the
+// block left nor the area it covers now.
+TEST_P(SetBoundsRepaint, RepaintsTheAreaLeftAndTheAreaCoveredFromTheEventLoop)
+{
+    const QRect from(20, 20, 20, 10);
+    const QRect to = GetParam().To;
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 100, 70);
+    auto* under = new TPaintBox(&panel);
+    under->SetParent(&panel);
+    under->SetBounds(0, 0, 100, 70);
+    auto* block = new TBlock(&panel);
+    block->SetParent(&panel);
+    block->SetBounds(from.x(), from.y(), from.width(), from.height());
+    panel.Update();
+    // Left over on the surface, where a repaint shows.
+    under->Canvas()->Brush()->SetColor(clRed);
+    under->Canvas()->FillRect(under->ClientRect());
+    const QImage before = panel.SurfaceImage();
+    const int paints = block->Paints;
+
+    block->SetBounds(to.x(), to.y(), to.width(), to.height());
+    EXPECT_EQ(panel.SurfaceImage(), before) << "repainted before the event loop ran";
+    panel.Update();
+
+    const QImage after = panel.SurfaceImage();
+    const QRect reach = from | to;
+    int wrong = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            QRgb want;
+            if (to == from)
+                want = 0xFFFF0000u; // nothing to repaint
+            else if (to.contains(x, y))
+                want = 0xFF0000FFu;
+            else if (from.contains(x, y))
+                want = Face;
+            else if (!reach.contains(x, y))
+                want = 0xFFFF0000u;
+            else
+                continue; // between the two: either
+            if (after.pixel(x, y) != want && ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(block->Paints, paints + (to == from ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SetBoundsRepaint,
+                         ::testing::Values(MoveCase{"Unchanged", {20, 20, 20, 10}},
+                                           MoveCase{"RightWithinItsWidth", {25, 20, 20, 10}},
+                                           MoveCase{"UpWithinItsHeight", {20, 17, 20, 10}},
+                                           MoveCase{"DownBeyondItsHeight", {20, 45, 20, 10}},
+                                           MoveCase{"LeftBeyondItsWidth", {-5, 20, 20, 10}},
+                                           MoveCase{"Diagonally", {30, 28, 20, 10}},
+                                           MoveCase{"Shrinking", {20, 20, 8, 5}},
+                                           MoveCase{"Growing", {15, 15, 30, 20}},
+                                           MoveCase{"FarAway", {60, 40, 15, 15}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(MouseRouting, TopmostGraphicControlTakesThePress)
 {
     Fixture f;
