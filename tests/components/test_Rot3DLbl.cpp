@@ -12,22 +12,14 @@
 #include "components/Rot3DLbl.h"
 #include "platform/FormReader.h"
 #include "platform/Panel.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/TimerTesting.h"
 
 namespace {
 
 const char* const About = "TRotateable3DLabel by Talvimer";
 
-// Table rows print as their names in test output.
-template <class Row>
-requires requires(const Row& R)
-{
-    R.Name;
-}
-void PrintTo(const Row& R, std::ostream* Os)
-{
-    *Os << R.Name;
-}
+using TestRows::PrintTo;
 
 struct TFontCreationFails
 {

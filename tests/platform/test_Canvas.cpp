@@ -1,6 +1,8 @@
 // The canvas keeps the classic GDI's pixel rules on top of QPainter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -10,8 +12,11 @@
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 constexpr QRgb Background = 0xFFC0C0C0;
 
@@ -106,6 +111,31 @@ std::vector<QPoint> NavyPixels(const QImage& Image, const QRect& Area, QRgb Empt
     return out;
 }
 
+// The 40 by 40 paint box DrawnOnSurface draws on, on its panel's surface.
+const QRect kBoxArea(20, 20, 40, 40);
+
+// The surface of an 80 by 80 panel after Draw drew on the canvas of a paint box at
+// kBoxArea: straight onto the surface, and while the surface paints. Failures name which.
+std::vector<QImage> DrawnOnSurface(const std::function<void(TCanvas&)>& Draw)
+{
+    std::vector<QImage> out;
+    for (const bool inPaint : {false, true}) {
+        TPanel panel(nullptr);
+        panel.SetBevelOuter(TBevelCut::bvNone);
+        panel.SetBounds(0, 0, 80, 80);
+        auto* box = new TPaintBox(&panel);
+        box->SetParent(&panel);
+        box->SetBounds(kBoxArea.x(), kBoxArea.y(), kBoxArea.width(), kBoxArea.height());
+        if (inPaint)
+            box->OnPaint = [&](TObject*) { Draw(*box->Canvas()); };
+        panel.Update();
+        if (!inPaint)
+            Draw(*box->Canvas());
+        out.push_back(panel.SurfaceImage());
+    }
+    return out;
+}
+
 class CanvasLineTargets : public ::testing::TestWithParam<LineCase>
 {};
 
@@ -130,21 +160,8 @@ TEST_P(CanvasLineTargets, PaintTheSamePixelsWhereverTheyDraw)
     EXPECT_EQ(NavyPixels(small.Finish(), QRect(0, 0, 40, 40), Background), expected) << "image";
 
     const QRgb face = ColorToQColor(clBtnFace).rgb();
-    for (const bool inPaint : {false, true}) {
-        SCOPED_TRACE(inPaint ? "while the surface paints" : "straight onto the surface");
-        TPanel panel(nullptr);
-        panel.SetBevelOuter(TBevelCut::bvNone);
-        panel.SetBounds(0, 0, 80, 80);
-        auto* box = new TPaintBox(&panel);
-        box->SetParent(&panel);
-        box->SetBounds(20, 20, 40, 40);
-        if (inPaint)
-            box->OnPaint = [&](TObject*) { draw(*box->Canvas(), QPoint(0, 0)); };
-        panel.Update();
-        if (!inPaint)
-            draw(*box->Canvas(), QPoint(0, 0));
-        const QImage surface = panel.SurfaceImage();
-        EXPECT_EQ(NavyPixels(surface, QRect(20, 20, 40, 40), face), expected);
+    for (const QImage& surface : DrawnOnSurface([&](TCanvas& C) { draw(C, QPoint(0, 0)); })) {
+        EXPECT_EQ(NavyPixels(surface, kBoxArea, face), expected);
         for (const QRect& outside : {QRect(0, 0, 80, 20), QRect(0, 60, 80, 20),
                                      QRect(0, 20, 20, 40), QRect(60, 20, 20, 40)})
             EXPECT_TRUE(NavyPixels(surface, outside, face).empty()) << "outside the box";
@@ -175,6 +192,50 @@ TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
     EXPECT_EQ(img.pixel(12, 10), 0xFFFF0000u) << "outline in the pen";
     EXPECT_EQ(img.pixel(12, 12), 0xFFFFFFFFu) << "inside in the brush";
 }
+
+struct EllipseCase
+{
+    const char* Name;
+    QRect Box; // in the 40 by 40 pixels drawn on
+};
+
+class EllipseBox : public ::testing::TestWithParam<EllipseCase>
+{};
+
+// Whatever the shape inside, the ellipse touches every side of its box, from (X1, Y1) up
+// to but not including (X2, Y2), in an image and on a surface alike.
+TEST_P(EllipseBox, TouchesEverySideOfItsBoxAndNothingBeyond)
+{
+    const QRect box = GetParam().Box;
+    auto draw = [&](TCanvas& C) {
+        C.Pen()->SetColor(clRed);
+        C.Brush()->SetColor(clWhite);
+        C.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    };
+    auto paintedBox = [](const QImage& Image, const QRect& Area, QRgb Empty) {
+        QRect painted;
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            for (int x = Area.left(); x <= Area.right(); ++x)
+                if (Image.pixel(x, y) != Empty)
+                    painted |= QRect(x - Area.left(), y - Area.top(), 1, 1);
+        return painted;
+    };
+    ImageCanvas ic;
+    draw(ic.Canvas);
+    EXPECT_EQ(paintedBox(ic.Finish(), QRect(0, 0, 40, 40), Background), box) << "image";
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    for (const QImage& surface : DrawnOnSurface(draw))
+        EXPECT_EQ(paintedBox(surface, QRect(0, 0, 80, 80), face), box.translated(20, 20))
+            << "surface";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
+                         ::testing::Values(EllipseCase{"Marker", {10, 10, 5, 5}},
+                                           EllipseCase{"FourByFour", {3, 30, 4, 4}},
+                                           EllipseCase{"Ball", {12, 6, 20, 20}},
+                                           EllipseCase{"Taller", {1, 2, 11, 12}},
+                                           EllipseCase{"Wider", {5, 25, 30, 7}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
 {
@@ -260,6 +321,30 @@ INSTANTIATE_TEST_SUITE_P(
                        [](int W, int H) { return QRect(30 - W, 30 - H, W, H); }},
         TurnedCellCase{"Down", 2700, [](int W, int H) { return QRect(30 - H, 30, H, W); }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Canvas, PolygonFillsWithTheBrushAndOutlinesThroughEveryCorner)
+{
+    // The plate of a turned label: a turned rectangle, corners in order.
+    const std::vector<QPoint> corners = {{5, 20}, {20, 5}, {34, 19}, {19, 34}};
+    for (const bool filled : {true, false}) {
+        SCOPED_TRACE(filled ? "solid brush" : "clear brush");
+        ImageCanvas ic;
+        ic.Canvas.Pen()->SetColor(clBlack);
+        ic.Canvas.Brush()->SetColor(clWhite);
+        ic.Canvas.Brush()->SetStyle(filled ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+        ic.Canvas.Polygon(corners);
+        const QImage img = ic.Finish();
+        QRect painted;
+        for (QPoint p : PaintedPixels(img))
+            painted |= QRect(p, QSize(1, 1));
+        EXPECT_EQ(painted, QRect(QPoint(5, 5), QPoint(34, 34))) << "corners included";
+        for (QPoint c : corners)
+            EXPECT_EQ(img.pixel(c), 0xFF000000u) << "corner " << c.x() << ", " << c.y();
+        EXPECT_EQ(img.pixel(12, 13), 0xFF000000u) << "on the first edge";
+        EXPECT_EQ(img.pixel(20, 20), filled ? 0xFFFFFFFFu : Background) << "inside";
+        EXPECT_EQ(img.pixel(6, 6), Background) << "outside";
+    }
+}
 
 TEST(Colors, SystemColoursResolveThroughOneTable)
 {

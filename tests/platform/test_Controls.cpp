@@ -16,8 +16,11 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 

@@ -9,8 +9,11 @@
 #include "platform/FormReader.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 // A component that logs the order its properties arrive in.
 class TProbe : public TComponent

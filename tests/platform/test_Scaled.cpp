@@ -13,8 +13,11 @@
 #include "platform/Image.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 // Set before the test main creates the application, which scales by it. The screen's
 // resolution would scale as well: it stays at 96 dpi, so that the factor is 2 exactly.

@@ -7,9 +7,12 @@
 #include <QTest>
 
 #include "platform/Timer.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/TimerTesting.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 struct RunningCase
 {
