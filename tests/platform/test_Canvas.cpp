@@ -360,6 +360,41 @@ TEST(Colors, SystemColoursResolveThroughOneTable)
     EXPECT_FALSE(IdentToColor("clNoSuch", c));
 }
 
+TEST(Colors, TheProgramsColoursHaveTheirClassicValues)
+{
+    // 0x00BBGGRR, and system colours as the negative of their index plus one.
+    const struct
+    {
+        const char* Name;
+        TColor Value;
+        TColor Expected;
+        COLORREF Rgb;
+    } rows[] = {
+        {"clBlack", clBlack, 0x000000, 0x000000},
+        {"clRed", clRed, 0x0000FF, 0x0000FF},
+        {"clYellow", clYellow, 0x00FFFF, 0x00FFFF},
+        {"clNavy", clNavy, 0x800000, 0x800000},
+        {"clGray", clGray, 0x808080, 0x808080},
+        {"clWhite", clWhite, 0xFFFFFF, 0xFFFFFF},
+        {"clBtnFace", clBtnFace, -16, GetSysColor(15)},
+        {"clGrayText", clGrayText, -18, GetSysColor(17)},
+        {"clBtnHighlight", clBtnHighlight, -21, GetSysColor(20)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(row.Value, row.Expected);
+        EXPECT_EQ(ColorToRGB(row.Value), static_cast<TColor>(row.Rgb));
+        TColor named = 0;
+        EXPECT_TRUE(IdentToColor(row.Name, named));
+        EXPECT_EQ(named, row.Expected);
+    }
+    EXPECT_EQ(COLOR_BTNFACE, 15);
+    EXPECT_EQ(COLOR_GRAYTEXT, 17);
+    EXPECT_EQ(COLOR_BTNHIGHLIGHT, 20);
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), RGB(255, 255, 255)) << "white highlights";
+    EXPECT_EQ(GetSysColor(COLOR_GRAYTEXT), RGB(128, 128, 128)) << "grey disabled text";
+}
+
 } // namespace
 
 namespace {
@@ -485,6 +520,9 @@ TEST_P(TextExtents, AreTheirOwnFontsForTheSameText)
         EXPECT_EQ(QSize(first.TextWidth(text), first.TextHeight(text)), firstExtent);
         EXPECT_EQ(QSize(second.TextWidth(text), second.TextHeight(text)), secondExtent);
     }
+    // One canvas given the other font measures in it from then on.
+    first.SetFont(*second.Font());
+    EXPECT_EQ(QSize(first.TextWidth(text), first.TextHeight(text)), secondExtent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
