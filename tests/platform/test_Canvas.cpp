@@ -279,6 +279,46 @@ TEST(Canvas, OpaqueTextFillsItsCellAndClearTextDoesNot)
     }
 }
 
+TEST(Canvas, TextTakesTheDeviceContextsColourUntilItChanges)
+{
+    ImageCanvas ic;
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Font()->SetHeight(-16);
+    ic.Canvas.Font()->SetColor(clBlack);
+    ic.Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    EXPECT_EQ(SetTextColor(ic.Canvas.Handle(), RGB(0, 0, 255)), RGB(0, 0, 0)) << "the font's";
+    ic.Canvas.TextOut(2, 2, "WW");
+    ic.Canvas.TextOut(2, 20, "WW");
+    const QImage img = ic.Finish();
+    for (const int top : {2, 20}) {
+        SCOPED_TRACE(top);
+        int blue = 0, black = 0;
+        for (int y = top; y < top + 18; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                blue += img.pixel(x, y) == 0xFF0000FFu;
+                black += img.pixel(x, y) == 0xFF000000u;
+            }
+        }
+        EXPECT_GT(blue, 10);
+        EXPECT_EQ(black, 0);
+    }
+}
+
+TEST(Canvas, WithoutAFontTextMeasuresNothingAndDrawsNothing)
+{
+    Gdi::SetFontCreationFails(true);
+    ImageCanvas ic;
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Brush()->SetColor(clWhite);
+    const int w = ic.Canvas.TextWidth("text");
+    const int h = ic.Canvas.TextHeight("text");
+    ic.Canvas.TextOut(2, 2, "text");
+    Gdi::SetFontCreationFails(false);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(PaintedPixels(ic.Finish()).empty());
+}
+
 struct TurnedCellCase
 {
     const char* Name;
