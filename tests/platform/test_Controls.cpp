@@ -414,6 +414,68 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ScrollBarTrough,
                                            TroughCase{"RightOfTheThumbBySeven", 7, {115, 9}, 157}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Counts its paints, to tell whether a write asked for a repaint.
+class TCountingLabel : public TLabel
+{
+public:
+    using TLabel::TLabel;
+    void Paint() override
+    {
+        ++Paints;
+        TLabel::Paint();
+    }
+    int Paints = 0;
+};
+
+struct LabelWriteCase
+{
+    const char* Name;
+    void (*Write)(TLabel&); // on an opaque, enabled white label captioned "x"
+    bool Repaints;
+    bool ShowsItsColour; // at its bottom-right corner afterwards
+};
+
+class LabelWrite : public ::testing::TestWithParam<LabelWriteCase>
+{};
+
+TEST_P(LabelWrite, RepaintsOnlyWhenTheValueChanges)
+{
+    const LabelWriteCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 60, 40);
+    auto* label = new TCountingLabel(&panel);
+    label->SetParent(&panel);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 30, 20);
+    label->SetColor(clWhite);
+    label->SetCaption("x");
+    panel.Update();
+    const int paints = label->Paints;
+
+    c.Write(*label);
+    panel.Update();
+
+    EXPECT_EQ(label->Paints, paints + (c.Repaints ? 1 : 0));
+    EXPECT_EQ(panel.SurfaceImage().pixel(38, 28), c.ShowsItsColour ? 0xFFFFFFFFu : Face);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, LabelWrite,
+    ::testing::Values(
+        LabelWriteCase{"SameCaption", [](TLabel& L) { L.SetCaption("x"); }, false, true},
+        LabelWriteCase{"NewCaption", [](TLabel& L) { L.SetCaption("y"); }, true, true},
+        LabelWriteCase{"StillOpaque", [](TLabel& L) { L.SetTransparent(false); }, false, true},
+        LabelWriteCase{"Transparent", [](TLabel& L) { L.SetTransparent(true); }, true, false},
+        LabelWriteCase{"SameColour", [](TLabel& L) { L.SetColor(clWhite); }, false, true},
+        LabelWriteCase{"SameFontHeight", [](TLabel& L) { L.Font()->SetHeight(L.Font()->Height()); },
+                       false, true},
+        LabelWriteCase{"NewFontHeight",
+                       [](TLabel& L) { L.Font()->SetHeight(L.Font()->Height() - 2); }, true, true},
+        LabelWriteCase{"StillEnabled", [](TLabel& L) { L.SetEnabled(true); }, false, true},
+        LabelWriteCase{"Disabled", [](TLabel& L) { L.SetEnabled(false); }, true, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
 {
     TPanel panel(nullptr);
