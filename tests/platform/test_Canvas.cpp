@@ -428,9 +428,7 @@ TEST(Colors, TheProgramsColoursHaveTheirClassicValues)
         EXPECT_TRUE(IdentToColor(row.Name, named));
         EXPECT_EQ(named, row.Expected);
     }
-    EXPECT_EQ(COLOR_BTNFACE, 15);
-    EXPECT_EQ(COLOR_GRAYTEXT, 17);
-    EXPECT_EQ(COLOR_BTNHIGHLIGHT, 20);
+    static_assert(COLOR_BTNFACE == 15 && COLOR_GRAYTEXT == 17 && COLOR_BTNHIGHLIGHT == 20);
     EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), RGB(255, 255, 255)) << "white highlights";
     EXPECT_EQ(GetSysColor(COLOR_GRAYTEXT), RGB(128, 128, 128)) << "grey disabled text";
 }
