@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "platform/Application.h"
@@ -272,6 +275,19 @@ TEST(MouseRouting, CaptureLastsUntilTheLastButtonIsUp)
     }
 }
 
+TEST(MouseRouting, ACapturingControlDestroyedMidPressLetsTheMouseGo)
+{
+    Fixture f;
+    SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    delete f.Box;
+    SendMouse(f.W(), QEvent::MouseMove, {120, 60}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(f.W(), QEvent::MouseButtonRelease, {120, 60}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(f.W(), QEvent::MouseButtonPress, {25, 25}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(f.W(), QEvent::MouseButtonRelease, {25, 25}, Qt::LeftButton, Qt::NoButton);
+    const std::vector<Recorded> expected = {{"box down", 90, 40}, {"label down", 5, 5}};
+    EXPECT_EQ(f.Events, expected);
+}
+
 TEST(MouseRouting, PositionsBeyondTheSixteenBitRangeAreClamped)
 {
     EXPECT_EQ(ClampToInt16(40000), 32767);
@@ -475,6 +491,45 @@ INSTANTIATE_TEST_SUITE_P(
         LabelWriteCase{"StillEnabled", [](TLabel& L) { L.SetEnabled(true); }, false, true},
         LabelWriteCase{"Disabled", [](TLabel& L) { L.SetEnabled(false); }, true, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ScrollBar, DraggingTheThumbChangesThePositionBeforeTheRelease)
+{
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 40);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetBounds(10, 10, 135, 19);
+    bar->SetMin(2);
+    bar->SetMax(300);
+    bar->SetPosition(100);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    panel.Widget()->show();
+    auto* widget = static_cast<QScrollBar*>(bar->Widget());
+    QStyleOptionSlider option;
+    option.initFrom(widget);
+    option.subControls = QStyle::SC_All;
+    option.orientation = widget->orientation();
+    option.minimum = widget->minimum();
+    option.maximum = widget->maximum();
+    option.sliderPosition = widget->sliderPosition();
+    option.sliderValue = widget->value();
+    option.singleStep = widget->singleStep();
+    option.pageStep = widget->pageStep();
+    const QPoint thumb =
+        widget->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, widget)
+            .center();
+
+    SendMouse(widget, QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, thumb + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_FALSE(seen.empty()) << "no change while the thumb moved";
+    EXPECT_GT(seen.back(), 100);
+    EXPECT_EQ(bar->Position(), seen.back());
+    SendMouse(widget, QEvent::MouseButtonRelease, thumb + QPoint(20, 0), Qt::LeftButton,
+              Qt::NoButton);
+    EXPECT_EQ(bar->Position(), seen.back());
+}
 
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
 {
