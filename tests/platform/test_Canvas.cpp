@@ -571,6 +571,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"Bold", [](TFont& F) { F.SetStyle({TFontStyle::fsBold}); }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST(GdiFonts, ASelectedFontIsDeletedOnlyOnceItIsSelectedNoMore)
+{
+    TCanvas canvas;
+    canvas.Font()->SetName("Arial");
+    LOGFONT lf;
+    EXPECT_EQ(GetObject(canvas.Font()->Handle(), 4, &lf), 4) << "as much as asked for";
+    EXPECT_EQ(GetObject(canvas.Font()->Handle(), 100, &lf), 50) << "the whole record";
+    EXPECT_EQ(GetObject(nullptr, sizeof lf, &lf), 0);
+    const int fonts = Gdi::LiveFontCount();
+    lf.lfEscapement = 450;
+    HFONT turned = CreateFontIndirect(lf);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts + 1);
+    HFONT previous = SelectObject(canvas.Handle(), turned);
+    EXPECT_EQ(previous, canvas.Font()->Handle());
+
+    EXPECT_FALSE(DeleteObject(turned)) << "still selected";
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts + 1);
+    EXPECT_EQ(Gdi::EscapementDegrees(canvas.Handle()->Font), 45.0);
+    EXPECT_EQ(SelectObject(canvas.Handle(), previous), turned);
+    EXPECT_TRUE(DeleteObject(turned));
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts);
+}
+
 TEST(TextExtents, OfATurnedFontAreThoseOfTheUnturnedText)
 {
     TCanvas canvas;
