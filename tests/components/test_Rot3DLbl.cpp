@@ -9,11 +9,11 @@
 
 #include <QImage>
 
+#include "../support/NamedRows.h"
+#include "../support/TimerTesting.h"
 #include "components/Rot3DLbl.h"
 #include "platform/FormReader.h"
 #include "platform/Panel.h"
-#include "tests/support/NamedRows.h"
-#include "tests/support/TimerTesting.h"
 
 namespace {
 

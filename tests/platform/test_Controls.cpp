@@ -12,6 +12,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "../support/NamedRows.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Label.h"
@@ -19,7 +20,6 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
-#include "tests/support/NamedRows.h"
 
 namespace {
 

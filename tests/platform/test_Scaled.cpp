@@ -10,10 +10,10 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "../support/NamedRows.h"
 #include "platform/Image.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
-#include "tests/support/NamedRows.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
+#include "../support/NamedRows.h"
+#include "../support/TimerTesting.h"
 #include "platform/Timer.h"
-#include "tests/support/NamedRows.h"
-#include "tests/support/TimerTesting.h"
 
 namespace {
 
