@@ -11,13 +11,14 @@
 #include <QImage>
 #include <QRect>
 
-#include "../support/TimerTesting.h"
 #include "components/BouncImg.h"
 #include "platform/FormReader.h"
 #include "platform/Image.h"
 #include "platform/Panel.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+
+#include "../support/TimerTesting.h"
 
 namespace {
 

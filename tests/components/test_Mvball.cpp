@@ -13,13 +13,14 @@
 #include <QImage>
 #include <QRect>
 
-#include "../support/TimerTesting.h"
 #include "components/BouncImg.h"
 #include "components/Mvball.h"
 #include "platform/FormReader.h"
 #include "platform/Panel.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+
+#include "../support/TimerTesting.h"
 
 void PrintTo(const QRect& R, std::ostream* Os)
 {

@@ -9,11 +9,12 @@
 
 #include <QImage>
 
-#include "../support/NamedRows.h"
-#include "../support/TimerTesting.h"
 #include "components/Rot3DLbl.h"
 #include "platform/FormReader.h"
 #include "platform/Panel.h"
+
+#include "../support/NamedRows.h"
+#include "../support/TimerTesting.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <QImage>
 #include <QPainter>
 
-#include "../support/NamedRows.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
+
+#include "../support/NamedRows.h"
 
 namespace {
 

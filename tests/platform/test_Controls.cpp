@@ -12,7 +12,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "../support/NamedRows.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Label.h"
@@ -20,6 +19,8 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
+
+#include "../support/NamedRows.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/NamedRows.h"
 #include "platform/Form.h"
 #include "platform/FormReader.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+
+#include "../support/NamedRows.h"
 
 namespace {
 

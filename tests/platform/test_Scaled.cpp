@@ -10,10 +10,11 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "../support/NamedRows.h"
 #include "platform/Image.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
+
+#include "../support/NamedRows.h"
 
 namespace {
 

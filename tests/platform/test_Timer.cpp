@@ -6,9 +6,10 @@
 
 #include <QTest>
 
+#include "platform/Timer.h"
+
 #include "../support/NamedRows.h"
 #include "../support/TimerTesting.h"
-#include "platform/Timer.h"
 
 namespace {
 
