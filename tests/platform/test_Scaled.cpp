@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QTest>
 
 #include "platform/Image.h"
 #include "platform/PaintBox.h"
@@ -37,6 +38,10 @@ std::unique_ptr<TPanel> MakePanel()
     auto panel = std::make_unique<TPanel>(nullptr);
     panel->SetBevelOuter(TBevelCut::bvNone);
     panel->SetBounds(0, 0, 40, 30);
+    // The surface takes the screen's resolution once the window is shown.
+    panel->Widget()->show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return panel->SurfaceImage().devicePixelRatio() == 2.0; }, 10000));
     return panel;
 }
 
