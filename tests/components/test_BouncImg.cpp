@@ -18,6 +18,8 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 
+#include "../support/TimerTesting.h"
+
 namespace {
 
 // ---- a small bitmap -------------------------------------------------------------------
@@ -88,16 +90,6 @@ std::vector<std::string> PublishedNames(TPersistent& Instance)
     for (const TPropInfo& p : list)
         names.push_back(p.Name);
     return names;
-}
-
-std::vector<TTimer*> OwnedTimers(const TComponent& Component)
-{
-    std::vector<TTimer*> timers;
-    for (TComponent* c : Component.Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(c))
-            timers.push_back(t);
-    }
-    return timers;
 }
 
 const std::vector<std::string> kImageProperties = {

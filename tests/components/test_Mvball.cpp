@@ -20,6 +20,8 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 
+#include "../support/TimerTesting.h"
+
 void PrintTo(const QRect& R, std::ostream* Os)
 {
     *Os << "(" << R.x() << ", " << R.y() << ", " << R.width() << " x " << R.height() << ")";
@@ -75,16 +77,6 @@ public:
 
     std::vector<QRect> Calls;
 };
-
-std::vector<TTimer*> OwnedTimers(const TComponent& Component)
-{
-    std::vector<TTimer*> timers;
-    for (TComponent* c : Component.Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(c))
-            timers.push_back(t);
-    }
-    return timers;
-}
 
 std::unique_ptr<TPanel> MakePanel(int Width, int Height)
 {

@@ -13,40 +13,14 @@
 #include "platform/FormReader.h"
 #include "platform/Panel.h"
 
+#include "../support/NamedRows.h"
+#include "../support/TimerTesting.h"
+
 namespace {
 
 const char* const About = "TRotateable3DLabel by Talvimer";
 
-// Table rows print as their names in test output.
-template <class Row>
-requires requires(const Row& R)
-{
-    R.Name;
-}
-void PrintTo(const Row& R, std::ostream* Os)
-{
-    *Os << R.Name;
-}
-
-// The label's scroll timer, found among the components it owns.
-TTimer* ScrollTimer(TRotateable3DLabel& Label)
-{
-    TTimer* found = nullptr;
-    for (TComponent* c : Label.Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(c)) {
-            EXPECT_EQ(found, nullptr) << "more than one timer";
-            found = t;
-        }
-    }
-    return found;
-}
-
-// Makes the system hold no more system timers than are in use now, until destroyed.
-struct TNoTimersLeft
-{
-    TNoTimersLeft() { TTimer::SetSystemTimerLimit(TTimer::SystemTimersInUse()); }
-    ~TNoTimersLeft() { TTimer::SetSystemTimerLimit(-1); }
-};
+using TestRows::PrintTo;
 
 struct TFontCreationFails
 {
@@ -106,7 +80,7 @@ TEST(Rot3DLblProperties, NewLabelHasItsDefaults)
     EXPECT_DOUBLE_EQ(label.SinAngle(), std::sqrt(0.5));
 
     EXPECT_EQ(TTimer::LiveTimers(), timers + 1);
-    TTimer* timer = ScrollTimer(label);
+    TTimer* timer = OwnedTimer(label);
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->Interval(), 100);
     EXPECT_TRUE(timer->Running());
@@ -158,7 +132,7 @@ class Rot3DLblWrite : public ::testing::TestWithParam<WriteCase>
 TEST_P(Rot3DLblWrite, RepaintsOnlyWhenTheLookChangesAndKeepsTheTimer)
 {
     TOnPanel on;
-    TTimer* timer = ScrollTimer(*on.Label);
+    TTimer* timer = OwnedTimer(*on.Label);
     ASSERT_NE(timer, nullptr);
     timer->SetTag(42); // an address may be reused; the tag marks this very timer
     const int timers = TTimer::LiveTimers();
@@ -168,8 +142,8 @@ TEST_P(Rot3DLblWrite, RepaintsOnlyWhenTheLookChangesAndKeepsTheTimer)
     on.Settle();
 
     EXPECT_EQ(on.Label->Paints > paints, GetParam().Repaints);
-    ASSERT_NE(ScrollTimer(*on.Label), nullptr);
-    EXPECT_EQ(ScrollTimer(*on.Label)->Tag(), 42);
+    ASSERT_NE(OwnedTimer(*on.Label), nullptr);
+    EXPECT_EQ(OwnedTimer(*on.Label)->Tag(), 42);
     EXPECT_EQ(TTimer::LiveTimers(), timers);
 }
 
@@ -214,7 +188,7 @@ TEST_P(Rot3DLblScroll, TimerTickMovesTheCaption)
     label.SetScrollStep(c.StepWritten);
     EXPECT_EQ(label.ScrollStep(), c.StepRead);
 
-    TTimer* timer = ScrollTimer(label);
+    TTimer* timer = OwnedTimer(label);
     ASSERT_NE(timer, nullptr);
     timer->Tick();
     EXPECT_EQ(label.Caption(), c.After);
@@ -276,12 +250,12 @@ TEST(Rot3DLblTimer, ExistsExactlyWhileContinuous)
     const int timers = TTimer::LiveTimers();
     TRotateable3DLabel label(nullptr);
     label.SetContinuous(false);
-    EXPECT_EQ(ScrollTimer(label), nullptr);
+    EXPECT_EQ(OwnedTimer(label), nullptr);
     EXPECT_EQ(TTimer::LiveTimers(), timers);
 
     label.SetContinuous(true);
-    ASSERT_NE(ScrollTimer(label), nullptr);
-    EXPECT_TRUE(ScrollTimer(label)->Running());
+    ASSERT_NE(OwnedTimer(label), nullptr);
+    EXPECT_TRUE(OwnedTimer(label)->Running());
     EXPECT_EQ(TTimer::LiveTimers(), timers + 1);
 }
 
@@ -304,18 +278,18 @@ TEST_P(Rot3DLblInterval, WriteWhileContinuousStartsANewTimer)
     label.SetCaption("ABC");
     label.SetContinuous(c.Continuous);
     if (c.Continuous)
-        ScrollTimer(label)->SetTag(42);
+        OwnedTimer(label)->SetTag(42);
     const int timers = TTimer::LiveTimers();
 
     label.SetInterval(c.Interval);
     EXPECT_EQ(label.Interval(), c.Interval);
     EXPECT_EQ(TTimer::LiveTimers(), timers);
     if (!c.Continuous) {
-        EXPECT_EQ(ScrollTimer(label), nullptr);
+        EXPECT_EQ(OwnedTimer(label), nullptr);
         label.SetContinuous(true); // the stored period is the next timer's
     }
 
-    TTimer* timer = ScrollTimer(label);
+    TTimer* timer = OwnedTimer(label);
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->Tag(), 0);
     EXPECT_EQ(timer->Interval(), c.TimerInterval);
@@ -388,7 +362,7 @@ TEST_P(Rot3DLblStartFailure, LeavesContinuousWithATimerThatNeverTicks)
         EXPECT_STREQ(e.what(), "Not enough timers available");
     }
     EXPECT_TRUE(label.Continuous());
-    TTimer* timer = ScrollTimer(label);
+    TTimer* timer = OwnedTimer(label);
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->Running());
     timer->Tick();
@@ -471,7 +445,7 @@ TEST_P(Rot3DLblForm, RecordedValuesApplyInPublishedOrder)
         EXPECT_EQ(label->Caption(), "Marquee");
         EXPECT_EQ(label->GetScrollNow(), 0);
         EXPECT_EQ(label->GetAbout(), About);
-        TTimer* timer = ScrollTimer(*label);
+        TTimer* timer = OwnedTimer(*label);
         if (GetParam().TimerInterval < 0) {
             EXPECT_FALSE(label->Continuous());
             EXPECT_EQ(timer, nullptr);

@@ -1,24 +1,34 @@
 // The canvas keeps the classic GDI's pixel rules on top of QPainter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/Label.h"
+#include "platform/PaintBox.h"
+#include "platform/Panel.h"
+
+#include "../support/NamedRows.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 constexpr QRgb Background = 0xFFC0C0C0;
 
 // A canvas drawing on a small image.
 struct ImageCanvas
 {
-    QImage Image{40, 40, QImage::Format_RGB32};
+    QImage Image;
     QPainter Painter;
     TCanvas Canvas;
 
-    ImageCanvas()
+    explicit ImageCanvas(int Size = 40) : Image(Size, Size, QImage::Format_RGB32)
     {
         Image.fill(Background);
         Painter.begin(&Image);
@@ -66,16 +76,101 @@ TEST_P(CanvasLine, PaintsTheStartButNotTheEndPixel)
     EXPECT_EQ(ic.Canvas.PenPos(), c.To);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CanvasLine,
-    ::testing::Values(LineCase{"Horizontal", {5, 5}, {15, 5}},
-                      LineCase{"Vertical", {5, 5}, {5, 20}}, LineCase{"Leftward", {30, 8}, {10, 8}},
-                      LineCase{"Upward", {7, 30}, {7, 4}}, LineCase{"Diagonal", {3, 3}, {13, 13}},
-                      LineCase{"DiagonalBack", {13, 13}, {3, 3}},
-                      LineCase{"Steep", {20, 2}, {23, 30}}, LineCase{"SteepUp", {23, 30}, {20, 2}},
-                      LineCase{"Shallow", {2, 30}, {37, 25}},
-                      LineCase{"OnePixel", {9, 9}, {10, 9}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+const LineCase kLines[] = {
+    {"Horizontal", {5, 5}, {15, 5}}, {"Vertical", {5, 5}, {5, 20}},
+    {"Leftward", {30, 8}, {10, 8}},  {"Upward", {7, 30}, {7, 4}},
+    {"Diagonal", {3, 3}, {13, 13}},  {"DiagonalBack", {13, 13}, {3, 3}},
+    {"Steep", {20, 2}, {23, 30}},    {"SteepUp", {23, 30}, {20, 2}},
+    {"Shallow", {2, 30}, {37, 25}},  {"OnePixel", {9, 9}, {10, 9}},
+};
+
+// Lines that run beyond the 40 by 40 pixels drawn on.
+const LineCase kClippedLines[] = {
+    {"EntersFromTheLeft", {-10, 5}, {20, 17}},     {"LeavesAtTheBottom", {30, 30}, {34, 60}},
+    {"CrossesEverything", {-15, -3}, {55, 44}},    {"EndsJustBeyondTheRight", {10, 10}, {40, 10}},
+    {"StartsJustBeyondTheTop", {12, -1}, {4, 20}}, {"PassesOutside", {-20, -5}, {-2, 50}},
+};
+
+auto LineName = [](const auto& Info) { return std::string(Info.param.Name); };
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanvasLine, ::testing::ValuesIn(kLines), LineName);
+
+// The navy pixels of Image inside Area, relative to Area; any other colour there but
+// Empty is a failure.
+std::vector<QPoint> NavyPixels(const QImage& Image, const QRect& Area, QRgb Empty)
+{
+    std::vector<QPoint> out;
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        for (int x = Area.left(); x <= Area.right(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (p == 0xFF000080u)
+                out.emplace_back(x - Area.left(), y - Area.top());
+            else if (p != Empty)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << p;
+        }
+    }
+    return out;
+}
+
+// The 40 by 40 paint box DrawnOnSurface draws on, on its panel's surface.
+const QRect kBoxArea(20, 20, 40, 40);
+
+// The surface of an 80 by 80 panel after Draw drew on the canvas of a paint box at
+// kBoxArea: straight onto the surface, and while the surface paints. Failures name which.
+std::vector<QImage> DrawnOnSurface(const std::function<void(TCanvas&)>& Draw)
+{
+    std::vector<QImage> out;
+    for (const bool inPaint : {false, true}) {
+        TPanel panel(nullptr);
+        panel.SetBevelOuter(TBevelCut::bvNone);
+        panel.SetBounds(0, 0, 80, 80);
+        auto* box = new TPaintBox(&panel);
+        box->SetParent(&panel);
+        box->SetBounds(kBoxArea.x(), kBoxArea.y(), kBoxArea.width(), kBoxArea.height());
+        if (inPaint)
+            box->OnPaint = [&](TObject*) { Draw(*box->Canvas()); };
+        panel.Update();
+        if (!inPaint)
+            Draw(*box->Canvas());
+        out.push_back(panel.SurfaceImage());
+    }
+    return out;
+}
+
+class CanvasLineTargets : public ::testing::TestWithParam<LineCase>
+{};
+
+// The same line drawn into an image, onto a surface from outside painting and while the
+// surface paints: the same pixels, clipped to the 40 by 40 pixels of each.
+TEST_P(CanvasLineTargets, PaintTheSamePixelsWhereverTheyDraw)
+{
+    const LineCase& c = GetParam();
+    auto draw = [&](TCanvas& Canvas, QPoint Offset) {
+        Canvas.Pen()->SetColor(clNavy);
+        Canvas.MoveTo(c.From.x() + Offset.x(), c.From.y() + Offset.y());
+        Canvas.LineTo(c.To.x() + Offset.x(), c.To.y() + Offset.y());
+    };
+    // Drawn whole on a larger image, then cut out.
+    ImageCanvas whole(120);
+    draw(whole.Canvas, QPoint(40, 40));
+    const std::vector<QPoint> expected =
+        NavyPixels(whole.Finish(), QRect(40, 40, 40, 40), Background);
+
+    ImageCanvas small;
+    draw(small.Canvas, QPoint(0, 0));
+    EXPECT_EQ(NavyPixels(small.Finish(), QRect(0, 0, 40, 40), Background), expected) << "image";
+
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    for (const QImage& surface : DrawnOnSurface([&](TCanvas& C) { draw(C, QPoint(0, 0)); })) {
+        EXPECT_EQ(NavyPixels(surface, kBoxArea, face), expected);
+        for (const QRect& outside : {QRect(0, 0, 80, 20), QRect(0, 60, 80, 20),
+                                     QRect(0, 20, 20, 40), QRect(60, 20, 20, 40)})
+            EXPECT_TRUE(NavyPixels(surface, outside, face).empty()) << "outside the box";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanvasLineTargets, ::testing::ValuesIn(kLines), LineName);
+INSTANTIATE_TEST_SUITE_P(Clipped, CanvasLineTargets, ::testing::ValuesIn(kClippedLines), LineName);
 
 TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
 {
@@ -98,6 +193,50 @@ TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
     EXPECT_EQ(img.pixel(12, 10), 0xFFFF0000u) << "outline in the pen";
     EXPECT_EQ(img.pixel(12, 12), 0xFFFFFFFFu) << "inside in the brush";
 }
+
+struct EllipseCase
+{
+    const char* Name;
+    QRect Box; // in the 40 by 40 pixels drawn on
+};
+
+class EllipseBox : public ::testing::TestWithParam<EllipseCase>
+{};
+
+// Whatever the shape inside, the ellipse touches every side of its box, from (X1, Y1) up
+// to but not including (X2, Y2), in an image and on a surface alike.
+TEST_P(EllipseBox, TouchesEverySideOfItsBoxAndNothingBeyond)
+{
+    const QRect box = GetParam().Box;
+    auto draw = [&](TCanvas& C) {
+        C.Pen()->SetColor(clRed);
+        C.Brush()->SetColor(clWhite);
+        C.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    };
+    auto paintedBox = [](const QImage& Image, const QRect& Area, QRgb Empty) {
+        QRect painted;
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            for (int x = Area.left(); x <= Area.right(); ++x)
+                if (Image.pixel(x, y) != Empty)
+                    painted |= QRect(x - Area.left(), y - Area.top(), 1, 1);
+        return painted;
+    };
+    ImageCanvas ic;
+    draw(ic.Canvas);
+    EXPECT_EQ(paintedBox(ic.Finish(), QRect(0, 0, 40, 40), Background), box) << "image";
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    for (const QImage& surface : DrawnOnSurface(draw))
+        EXPECT_EQ(paintedBox(surface, QRect(0, 0, 80, 80), face), box.translated(20, 20))
+            << "surface";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
+                         ::testing::Values(EllipseCase{"Marker", {10, 10, 5, 5}},
+                                           EllipseCase{"FourByFour", {3, 30, 4, 4}},
+                                           EllipseCase{"Ball", {12, 6, 20, 20}},
+                                           EllipseCase{"Taller", {1, 2, 11, 12}},
+                                           EllipseCase{"Wider", {5, 25, 30, 7}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
 {
@@ -126,10 +265,125 @@ TEST(Canvas, OpaqueTextFillsItsCellAndClearTextDoesNot)
         const int h = ic.Canvas.TextHeight("ii");
         ic.Canvas.TextOut(2, 2, "ii");
         const QImage img = ic.Finish();
+        const QRect cell(2, 2, w, h);
+        QRect painted;
+        for (QPoint p : PaintedPixels(img))
+            painted |= QRect(p, QSize(1, 1));
+        if (opaque)
+            EXPECT_EQ(painted, cell) << "the whole cell and nothing else";
+        else
+            EXPECT_TRUE(cell.contains(painted)) << "the ink stays in the cell";
         // The corner of the cell holds no ink.
         EXPECT_EQ(img.pixel(2 + w - 1, 2), opaque ? 0xFFFFFFFFu : Background);
         EXPECT_EQ(img.pixel(2 + w, 2 + h), Background) << "outside the cell";
         EXPECT_EQ(ic.Canvas.PenPos(), QPoint(2 + w, 2));
+    }
+}
+
+TEST(Canvas, TextTakesTheDeviceContextsColourUntilItChanges)
+{
+    ImageCanvas ic;
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Font()->SetHeight(-16);
+    ic.Canvas.Font()->SetColor(clBlack);
+    ic.Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    EXPECT_EQ(SetTextColor(ic.Canvas.Handle(), RGB(0, 0, 255)), RGB(0, 0, 0)) << "the font's";
+    ic.Canvas.TextOut(2, 2, "WW");
+    ic.Canvas.TextOut(2, 20, "WW");
+    const QImage img = ic.Finish();
+    for (const int top : {2, 20}) {
+        SCOPED_TRACE(top);
+        int blue = 0, black = 0;
+        for (int y = top; y < top + 18; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                blue += img.pixel(x, y) == 0xFF0000FFu;
+                black += img.pixel(x, y) == 0xFF000000u;
+            }
+        }
+        EXPECT_GT(blue, 10);
+        EXPECT_EQ(black, 0);
+    }
+}
+
+TEST(Canvas, WithoutAFontTextMeasuresNothingAndDrawsNothing)
+{
+    Gdi::SetFontCreationFails(true);
+    ImageCanvas ic;
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Brush()->SetColor(clWhite);
+    const int w = ic.Canvas.TextWidth("text");
+    const int h = ic.Canvas.TextHeight("text");
+    ic.Canvas.TextOut(2, 2, "text");
+    Gdi::SetFontCreationFails(false);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(PaintedPixels(ic.Finish()).empty());
+}
+
+struct TurnedCellCase
+{
+    const char* Name;
+    int16_t Escapement;
+    // The cell of a W by H text at (30, 30) turned counter-clockwise about that point.
+    QRect (*Cell)(int W, int H);
+};
+
+class OpaqueTurnedText : public ::testing::TestWithParam<TurnedCellCase>
+{};
+
+TEST_P(OpaqueTurnedText, FillsItsTurnedCell)
+{
+    ImageCanvas ic(60);
+    ic.Canvas.Font()->SetName("Arial");
+    ic.Canvas.Font()->SetHeight(-13);
+    ic.Canvas.Brush()->SetColor(clWhite);
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(ic.Canvas.Font()->Handle(), sizeof lf, &lf), int(sizeof lf));
+    lf.lfEscapement = GetParam().Escapement;
+    HFONT turned = CreateFontIndirect(lf);
+    HFONT previous = SelectObject(ic.Canvas.Handle(), turned);
+    const int w = ic.Canvas.TextWidth("ii");
+    const int h = ic.Canvas.TextHeight("ii");
+    ic.Canvas.TextOut(30, 30, "ii");
+    SelectObject(ic.Canvas.Handle(), previous);
+    DeleteObject(turned);
+    QRect painted;
+    for (QPoint p : PaintedPixels(ic.Finish()))
+        painted |= QRect(p, QSize(1, 1));
+    EXPECT_EQ(painted, GetParam().Cell(w, h));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, OpaqueTurnedText,
+    ::testing::Values(
+        TurnedCellCase{"Upright", 0, [](int W, int H) { return QRect(30, 30, W, H); }},
+        TurnedCellCase{"Up", 900, [](int W, int H) { return QRect(30, 30 - W, H, W); }},
+        TurnedCellCase{"UpsideDown", 1800,
+                       [](int W, int H) { return QRect(30 - W, 30 - H, W, H); }},
+        TurnedCellCase{"Down", 2700, [](int W, int H) { return QRect(30 - H, 30, H, W); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Canvas, PolygonFillsWithTheBrushAndOutlinesThroughEveryCorner)
+{
+    // The plate of a turned label: a turned rectangle, corners in order.
+    const std::vector<QPoint> corners = {{5, 20}, {20, 5}, {34, 19}, {19, 34}};
+    for (const bool filled : {true, false}) {
+        SCOPED_TRACE(filled ? "solid brush" : "clear brush");
+        ImageCanvas ic;
+        ic.Canvas.Pen()->SetColor(clBlack);
+        ic.Canvas.Brush()->SetColor(clWhite);
+        ic.Canvas.Brush()->SetStyle(filled ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+        ic.Canvas.Polygon(corners);
+        const QImage img = ic.Finish();
+        QRect painted;
+        for (QPoint p : PaintedPixels(img))
+            painted |= QRect(p, QSize(1, 1));
+        EXPECT_EQ(painted, QRect(QPoint(5, 5), QPoint(34, 34))) << "corners included";
+        for (QPoint c : corners)
+            EXPECT_EQ(img.pixel(c), 0xFF000000u) << "corner " << c.x() << ", " << c.y();
+        EXPECT_EQ(img.pixel(12, 13), 0xFF000000u) << "on the first edge";
+        EXPECT_EQ(img.pixel(20, 20), filled ? 0xFFFFFFFFu : Background) << "inside";
+        EXPECT_EQ(img.pixel(6, 6), Background) << "outside";
     }
 }
 
@@ -145,6 +399,39 @@ TEST(Colors, SystemColoursResolveThroughOneTable)
     EXPECT_TRUE(IdentToColor("clBtnFace", c));
     EXPECT_EQ(c, clBtnFace);
     EXPECT_FALSE(IdentToColor("clNoSuch", c));
+}
+
+TEST(Colors, TheProgramsColoursHaveTheirClassicValues)
+{
+    // 0x00BBGGRR, and system colours as the negative of their index plus one.
+    const struct
+    {
+        const char* Name;
+        TColor Value;
+        TColor Expected;
+        COLORREF Rgb;
+    } rows[] = {
+        {"clBlack", clBlack, 0x000000, 0x000000},
+        {"clRed", clRed, 0x0000FF, 0x0000FF},
+        {"clYellow", clYellow, 0x00FFFF, 0x00FFFF},
+        {"clNavy", clNavy, 0x800000, 0x800000},
+        {"clGray", clGray, 0x808080, 0x808080},
+        {"clWhite", clWhite, 0xFFFFFF, 0xFFFFFF},
+        {"clBtnFace", clBtnFace, -16, GetSysColor(15)},
+        {"clGrayText", clGrayText, -18, GetSysColor(17)},
+        {"clBtnHighlight", clBtnHighlight, -21, GetSysColor(20)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(row.Value, row.Expected);
+        EXPECT_EQ(ColorToRGB(row.Value), static_cast<TColor>(row.Rgb));
+        TColor named = 0;
+        EXPECT_TRUE(IdentToColor(row.Name, named));
+        EXPECT_EQ(named, row.Expected);
+    }
+    static_assert(COLOR_BTNFACE == 15 && COLOR_GRAYTEXT == 17 && COLOR_BTNHIGHLIGHT == 20);
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), RGB(255, 255, 255)) << "white highlights";
+    EXPECT_EQ(GetSysColor(COLOR_GRAYTEXT), RGB(128, 128, 128)) << "grey disabled text";
 }
 
 } // namespace
@@ -165,6 +452,168 @@ TEST(Fonts, ArialAndMsSansSerifGetAFaceWithArialsMetrics)
     c.Font()->SetStyle({});
     EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).family(), "Liberation Sans");
     EXPECT_EQ(Gdi::QtFont(c.Handle()->Font).pixelSize(), 13) << "a negative height is pixels";
+}
+
+} // namespace
+
+namespace {
+
+struct FontChangeCase
+{
+    const char* Name;
+    void (*Change)(TFont& Font, int Step);
+};
+
+class FontChanges : public ::testing::TestWithParam<FontChangeCase>
+{};
+
+TEST_P(FontChanges, FreeTheFontTheyReplace)
+{
+    const auto change = GetParam().Change;
+    {
+        SCOPED_TRACE("a font on its own");
+        TFont font;
+        font.Handle();
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(font, step);
+            ASSERT_NE(font.Handle(), nullptr);
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+    {
+        SCOPED_TRACE("the font selected into a canvas");
+        TCanvas canvas;
+        canvas.TextWidth("x");
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(*canvas.Font(), step);
+            canvas.TextWidth("x");
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+    {
+        SCOPED_TRACE("a label following its parent's font");
+        TPanel panel(nullptr);
+        auto* label = new TLabel(&panel);
+        label->SetParent(&panel);
+        label->SetCaption("Fonts");
+        const int fonts = Gdi::LiveFontCount();
+        for (int step = 1; step <= 4; ++step) {
+            change(*panel.Font(), step);
+            ASSERT_TRUE(label->ParentFont());
+            EXPECT_EQ(Gdi::LiveFontCount(), fonts) << "after change " << step;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FontChanges,
+    ::testing::Values(
+        FontChangeCase{"Height", [](TFont& F, int Step) { F.SetHeight(-10 - Step); }},
+        FontChangeCase{"Name",
+                       [](TFont& F, int Step) { F.SetName(Step % 2 ? "Courier New" : "Arial"); }},
+        FontChangeCase{"Style",
+                       [](TFont& F, int Step) {
+                           F.SetStyle(Step % 2 ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+                       }},
+        FontChangeCase{"Color", [](TFont& F, int Step) { F.SetColor(Step % 2 ? clRed : clBlue); }},
+        FontChangeCase{"Assign",
+                       [](TFont& F, int Step) {
+                           TFont other;
+                           other.SetName("Arial");
+                           other.SetHeight(-10 - Step);
+                           F.Assign(other);
+                       }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct ExtentCase
+{
+    const char* Name;
+    void (*Differ)(TFont& Font); // makes the second font unlike the first
+};
+
+class TextExtents : public ::testing::TestWithParam<ExtentCase>
+{};
+
+TEST_P(TextExtents, AreTheirOwnFontsForTheSameText)
+{
+    TCanvas first, second;
+    for (TCanvas* c : {&first, &second}) {
+        c->Font()->SetName("Arial");
+        c->Font()->SetHeight(-13);
+    }
+    GetParam().Differ(*second.Font());
+    // Text of its own, so that no earlier measurement answers for it.
+    const std::string text = std::string("Wide text ") + GetParam().Name;
+    auto measured = [&](TCanvas& C) {
+        const QFontMetrics fm(Gdi::QtFont(C.Handle()->Font));
+        return QSize(fm.horizontalAdvance(QString::fromLatin1(text.c_str())),
+                     fm.ascent() + fm.descent());
+    };
+    const QSize firstExtent = measured(first);
+    const QSize secondExtent = measured(second);
+    ASSERT_NE(firstExtent, secondExtent) << "the fonts measure alike";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first measurement" : "measured again");
+        EXPECT_EQ(QSize(first.TextWidth(text), first.TextHeight(text)), firstExtent);
+        EXPECT_EQ(QSize(second.TextWidth(text), second.TextHeight(text)), secondExtent);
+    }
+    // One canvas given the other font measures in it from then on.
+    first.SetFont(*second.Font());
+    EXPECT_EQ(QSize(first.TextWidth(text), first.TextHeight(text)), secondExtent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, TextExtents,
+    ::testing::Values(ExtentCase{"Face", [](TFont& F) { F.SetName("Courier New"); }},
+                      ExtentCase{"CharacterHeight", [](TFont& F) { F.SetHeight(-20); }},
+                      ExtentCase{"CellHeight", [](TFont& F) { F.SetHeight(13); }},
+                      ExtentCase{"Bold", [](TFont& F) { F.SetStyle({TFontStyle::fsBold}); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(GdiFonts, ASelectedFontIsDeletedOnlyOnceItIsSelectedNoMore)
+{
+    TCanvas canvas;
+    canvas.Font()->SetName("Arial");
+    LOGFONT lf;
+    EXPECT_EQ(GetObject(canvas.Font()->Handle(), 4, &lf), 4) << "as much as asked for";
+    EXPECT_EQ(GetObject(canvas.Font()->Handle(), 100, &lf), 50) << "the whole record";
+    EXPECT_EQ(GetObject(nullptr, sizeof lf, &lf), 0);
+    const int fonts = Gdi::LiveFontCount();
+    lf.lfEscapement = 450;
+    HFONT turned = CreateFontIndirect(lf);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts + 1);
+    HFONT previous = SelectObject(canvas.Handle(), turned);
+    EXPECT_EQ(previous, canvas.Font()->Handle());
+
+    EXPECT_FALSE(DeleteObject(turned)) << "still selected";
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts + 1);
+    EXPECT_EQ(Gdi::EscapementDegrees(canvas.Handle()->Font), 45.0);
+    EXPECT_EQ(SelectObject(canvas.Handle(), previous), turned);
+    EXPECT_TRUE(DeleteObject(turned));
+    EXPECT_EQ(Gdi::LiveFontCount(), fonts);
+}
+
+TEST(TextExtents, OfATurnedFontAreThoseOfTheUnturnedText)
+{
+    TCanvas canvas;
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetHeight(-13);
+    const std::string text = "Turned text";
+    const QFontMetrics fm(Gdi::QtFont(canvas.Font()->Handle()));
+    const QSize upright(fm.horizontalAdvance(QString::fromLatin1(text.c_str())),
+                        fm.ascent() + fm.descent());
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(canvas.Font()->Handle(), sizeof lf, &lf), int(sizeof lf));
+    lf.lfEscapement = 900;
+    HFONT turned = CreateFontIndirect(lf);
+    HFONT previous = SelectObject(canvas.Handle(), turned);
+    EXPECT_EQ(QSize(canvas.TextWidth(text), canvas.TextHeight(text)), upright) << "turned";
+    SelectObject(canvas.Handle(), previous);
+    EXPECT_TRUE(DeleteObject(turned));
+    EXPECT_EQ(QSize(canvas.TextWidth(text), canvas.TextHeight(text)), upright) << "upright";
 }
 
 } // namespace

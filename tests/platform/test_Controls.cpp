@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "platform/Application.h"
@@ -15,7 +20,11 @@
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 
@@ -128,6 +137,91 @@ TEST(Surface, LaterControlsPaintOverEarlierOnes)
     EXPECT_EQ(img.pixel(45, 25), 0xFFFFFFFFu) << "the opaque label over it";
 }
 
+// A graphic control that fills itself with blue and counts its paints.
+class TBlock : public TGraphicControl
+{
+public:
+    using TGraphicControl::TGraphicControl;
+    void Paint() override
+    {
+        ++Paints;
+        Canvas()->Brush()->SetColor(clBlue);
+        Canvas()->FillRect(ClientRect());
+    }
+    int Paints = 0;
+};
+
+struct MoveCase
+{
+    const char* Name;
+    QRect To; // from (20, 20, 20, 10)
+};
+
+class SetBoundsRepaint : public ::testing::TestWithParam<MoveCase>
+{};
+
+// What the surface showed before the move stays wherever it is neither the area the
+// block left nor the area it covers now.
+TEST_P(SetBoundsRepaint, RepaintsTheAreaLeftAndTheAreaCoveredFromTheEventLoop)
+{
+    const QRect from(20, 20, 20, 10);
+    const QRect to = GetParam().To;
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 100, 70);
+    auto* under = new TPaintBox(&panel);
+    under->SetParent(&panel);
+    under->SetBounds(0, 0, 100, 70);
+    auto* block = new TBlock(&panel);
+    block->SetParent(&panel);
+    block->SetBounds(from.x(), from.y(), from.width(), from.height());
+    panel.Update();
+    // Left over on the surface, where a repaint shows.
+    under->Canvas()->Brush()->SetColor(clRed);
+    under->Canvas()->FillRect(under->ClientRect());
+    const QImage before = panel.SurfaceImage();
+    const int paints = block->Paints;
+
+    block->SetBounds(to.x(), to.y(), to.width(), to.height());
+    EXPECT_EQ(panel.SurfaceImage(), before) << "repainted before the event loop ran";
+    panel.Update();
+
+    const QImage after = panel.SurfaceImage();
+    const QRect reach = from | to;
+    int wrong = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            QRgb want;
+            if (to == from)
+                want = 0xFFFF0000u; // nothing to repaint
+            else if (to.contains(x, y))
+                want = 0xFF0000FFu;
+            else if (from.contains(x, y))
+                want = Face;
+            else if (!reach.contains(x, y))
+                want = 0xFFFF0000u;
+            else
+                continue; // between the two: either
+            if (after.pixel(x, y) != want && ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(block->Paints, paints + (to == from ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SetBoundsRepaint,
+                         ::testing::Values(MoveCase{"Unchanged", {20, 20, 20, 10}},
+                                           MoveCase{"RightWithinItsWidth", {25, 20, 20, 10}},
+                                           MoveCase{"UpWithinItsHeight", {20, 17, 20, 10}},
+                                           MoveCase{"DownBeyondItsHeight", {20, 45, 20, 10}},
+                                           MoveCase{"LeftBeyondItsWidth", {-5, 20, 20, 10}},
+                                           MoveCase{"Diagonally", {30, 28, 20, 10}},
+                                           MoveCase{"Shrinking", {20, 20, 8, 5}},
+                                           MoveCase{"Growing", {15, 15, 30, 20}},
+                                           MoveCase{"FarAway", {60, 40, 15, 15}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(MouseRouting, TopmostGraphicControlTakesThePress)
 {
     Fixture f;
@@ -148,6 +242,50 @@ TEST(MouseRouting, APressCapturesTheMouseUntilRelease)
     QTest::mouseRelease(f.W(), Qt::LeftButton, {}, QPoint(195, 95)); // outside the box
     const std::vector<Recorded> expected = {
         {"box down", 90, 40}, {"box move", 15, 15}, {"box up", 185, 85}};
+    EXPECT_EQ(f.Events, expected);
+}
+
+// Sends a mouse event with the buttons held after it, as the window system reports them.
+void SendMouse(QWidget* W, QEvent::Type Type, QPoint Pos, Qt::MouseButton Button,
+               Qt::MouseButtons Held)
+{
+    QMouseEvent e(Type, QPointF(Pos), W->mapToGlobal(QPointF(Pos)), Button, Held, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+TEST(MouseRouting, CaptureLastsUntilTheLastButtonIsUp)
+{
+    for (const bool rightFirst : {true, false}) {
+        SCOPED_TRACE(rightFirst ? "right button released first" : "left button released first");
+        Fixture f;
+        const Qt::MouseButton first = rightFirst ? Qt::RightButton : Qt::LeftButton;
+        const Qt::MouseButton last = rightFirst ? Qt::LeftButton : Qt::RightButton;
+        SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::RightButton,
+                  Qt::LeftButton | Qt::RightButton);
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {100, 50}, first, last);
+        SendMouse(f.W(), QEvent::MouseMove, {25, 25}, Qt::NoButton, last); // over the label
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {195, 95}, last, Qt::NoButton);
+        // Every button is up: the label under the pointer gets the next press.
+        SendMouse(f.W(), QEvent::MouseButtonPress, {25, 25}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(f.W(), QEvent::MouseButtonRelease, {25, 25}, Qt::LeftButton, Qt::NoButton);
+        const std::vector<Recorded> expected = {{"box down", 90, 40}, {"box down", 90, 40},
+                                                {"box up", 90, 40},   {"box move", 15, 15},
+                                                {"box up", 185, 85},  {"label down", 5, 5}};
+        EXPECT_EQ(f.Events, expected);
+    }
+}
+
+TEST(MouseRouting, ACapturingControlDestroyedMidPressLetsTheMouseGo)
+{
+    Fixture f;
+    SendMouse(f.W(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    delete f.Box;
+    SendMouse(f.W(), QEvent::MouseMove, {120, 60}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(f.W(), QEvent::MouseButtonRelease, {120, 60}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(f.W(), QEvent::MouseButtonPress, {25, 25}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(f.W(), QEvent::MouseButtonRelease, {25, 25}, Qt::LeftButton, Qt::NoButton);
+    const std::vector<Recorded> expected = {{"box down", 90, 40}, {"label down", 5, 5}};
     EXPECT_EQ(f.Events, expected);
 }
 
@@ -254,6 +392,146 @@ TEST(ScrollBar, ChangeFiresForEveryNewPositionWithinRange)
     EXPECT_EQ(seen, (std::vector<int>{10, 300, 2}));
 }
 
+struct TroughCase
+{
+    const char* Name;
+    int LargeChange;
+    QPoint Click; // in the bar, which is 135 by 19 with its thumb in the middle
+    int Expected;
+};
+
+class ScrollBarTrough : public ::testing::TestWithParam<TroughCase>
+{};
+
+TEST_P(ScrollBarTrough, AClickMovesByLargeChangeOnce)
+{
+    const TroughCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 40);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetBounds(10, 10, 135, 19);
+    bar->SetMin(2);
+    bar->SetMax(300);
+    bar->SetLargeChange(c.LargeChange);
+    bar->SetPosition(150);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    panel.Widget()->show();
+
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, c.Click);
+
+    EXPECT_EQ(bar->Position(), c.Expected);
+    EXPECT_EQ(seen, std::vector<int>{c.Expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ScrollBarTrough,
+                         ::testing::Values(TroughCase{"RightOfTheThumbByOne", 1, {115, 9}, 151},
+                                           TroughCase{"LeftOfTheThumbByOne", 1, {25, 9}, 149},
+                                           TroughCase{"RightOfTheThumbBySeven", 7, {115, 9}, 157}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Counts its paints, to tell whether a write asked for a repaint.
+class TCountingLabel : public TLabel
+{
+public:
+    using TLabel::TLabel;
+    void Paint() override
+    {
+        ++Paints;
+        TLabel::Paint();
+    }
+    int Paints = 0;
+};
+
+struct LabelWriteCase
+{
+    const char* Name;
+    void (*Write)(TLabel&); // on an opaque, enabled white label captioned "x"
+    bool Repaints;
+    bool ShowsItsColour; // at its bottom-right corner afterwards
+};
+
+class LabelWrite : public ::testing::TestWithParam<LabelWriteCase>
+{};
+
+TEST_P(LabelWrite, RepaintsOnlyWhenTheValueChanges)
+{
+    const LabelWriteCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 60, 40);
+    auto* label = new TCountingLabel(&panel);
+    label->SetParent(&panel);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 30, 20);
+    label->SetColor(clWhite);
+    label->SetCaption("x");
+    panel.Update();
+    const int paints = label->Paints;
+
+    c.Write(*label);
+    panel.Update();
+
+    EXPECT_EQ(label->Paints, paints + (c.Repaints ? 1 : 0));
+    EXPECT_EQ(panel.SurfaceImage().pixel(38, 28), c.ShowsItsColour ? 0xFFFFFFFFu : Face);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, LabelWrite,
+    ::testing::Values(
+        LabelWriteCase{"SameCaption", [](TLabel& L) { L.SetCaption("x"); }, false, true},
+        LabelWriteCase{"NewCaption", [](TLabel& L) { L.SetCaption("y"); }, true, true},
+        LabelWriteCase{"StillOpaque", [](TLabel& L) { L.SetTransparent(false); }, false, true},
+        LabelWriteCase{"Transparent", [](TLabel& L) { L.SetTransparent(true); }, true, false},
+        LabelWriteCase{"SameColour", [](TLabel& L) { L.SetColor(clWhite); }, false, true},
+        LabelWriteCase{"SameFontHeight", [](TLabel& L) { L.Font()->SetHeight(L.Font()->Height()); },
+                       false, true},
+        LabelWriteCase{"NewFontHeight",
+                       [](TLabel& L) { L.Font()->SetHeight(L.Font()->Height() - 2); }, true, true},
+        LabelWriteCase{"StillEnabled", [](TLabel& L) { L.SetEnabled(true); }, false, true},
+        LabelWriteCase{"Disabled", [](TLabel& L) { L.SetEnabled(false); }, true, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ScrollBar, DraggingTheThumbChangesThePositionBeforeTheRelease)
+{
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 40);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetBounds(10, 10, 135, 19);
+    bar->SetMin(2);
+    bar->SetMax(300);
+    bar->SetPosition(100);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    panel.Widget()->show();
+    auto* widget = static_cast<QScrollBar*>(bar->Widget());
+    QStyleOptionSlider option;
+    option.initFrom(widget);
+    option.subControls = QStyle::SC_All;
+    option.orientation = widget->orientation();
+    option.minimum = widget->minimum();
+    option.maximum = widget->maximum();
+    option.sliderPosition = widget->sliderPosition();
+    option.sliderValue = widget->value();
+    option.singleStep = widget->singleStep();
+    option.pageStep = widget->pageStep();
+    const QPoint thumb =
+        widget->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, widget)
+            .center();
+
+    SendMouse(widget, QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, thumb + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_FALSE(seen.empty()) << "no change while the thumb moved";
+    EXPECT_GT(seen.back(), 100);
+    EXPECT_EQ(bar->Position(), seen.back());
+    SendMouse(widget, QEvent::MouseButtonRelease, thumb + QPoint(20, 0), Qt::LeftButton,
+              Qt::NoButton);
+    EXPECT_EQ(bar->Position(), seen.back());
+}
+
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
 {
     TPanel panel(nullptr);
@@ -285,6 +563,55 @@ TEST(Label, ParentFontAndColourFollowTheParent)
     panel.Font()->SetHeight(-30);
     EXPECT_EQ(label->Font()->Height(), -9);
 }
+
+struct ColourCase
+{
+    const char* Name;
+    void (*Configure)(TLabel&); // before the parent's colour changes to red
+    bool ParentColor;
+    TColor Expected;
+};
+
+class ParentColour : public ::testing::TestWithParam<ColourCase>
+{};
+
+TEST_P(ParentColour, AnOwnColourStopsFollowingTheParent)
+{
+    const ColourCase& c = GetParam();
+    TPanel panel(nullptr);
+    panel.SetBevelOuter(TBevelCut::bvNone);
+    panel.SetBounds(0, 0, 100, 60);
+    auto* label = new TLabel(&panel);
+    label->SetParent(&panel);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 40, 20);
+    ASSERT_EQ(label->Color(), clBtnFace);
+    c.Configure(*label);
+
+    panel.SetColor(clRed);
+    panel.Update();
+
+    EXPECT_EQ(label->ParentColor(), c.ParentColor);
+    EXPECT_EQ(label->Color(), c.Expected);
+    const QImage img = panel.SurfaceImage();
+    EXPECT_EQ(img.pixel(12, 12), ColorToQColor(c.Expected).rgb()) << "the label's background";
+    EXPECT_EQ(img.pixel(70, 40), 0xFFFF0000u) << "the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ParentColour,
+    ::testing::Values(ColourCase{"NeverSet", [](TLabel&) {}, true, clRed},
+                      ColourCase{"SetToAnotherColour", [](TLabel& L) { L.SetColor(clWhite); },
+                                 false, clWhite},
+                      ColourCase{"SetToTheParentsColour", [](TLabel& L) { L.SetColor(clBtnFace); },
+                                 false, clBtnFace},
+                      ColourCase{"SetThenParentColorAgain",
+                                 [](TLabel& L) {
+                                     L.SetColor(clWhite);
+                                     L.SetParentColor(true);
+                                 },
+                                 true, clRed}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Ownership, AnOwnerDestroysWhatItOwnsAndAParentItsChildren)
 {

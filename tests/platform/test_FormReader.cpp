@@ -10,7 +10,11 @@
 #include "platform/Label.h"
 #include "platform/Panel.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 // A component that logs the order its properties arrive in.
 class TProbe : public TComponent
