@@ -69,6 +69,19 @@ void CentreSquare(TRotateable3DLabel* Label)
 
 } // namespace
 
+void PlaceAfter(const TControl& Before, TControl& Control, int Gap)
+{
+    const int end = Before.Left() + Before.Width();
+    if (Control.Left() < end)
+        Control.SetLeft(end + Gap);
+}
+
+void EndBefore(TControl& Control, const TControl& After, int Gap)
+{
+    if (Control.Left() + Control.Width() > After.Left())
+        Control.SetLeft(After.Left() - Gap - Control.Width());
+}
+
 std::string_view MainFormDescription()
 {
     static const QByteArray text = [] {
@@ -119,6 +132,14 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     RegisterMainClasses();
     ReadDescription("TForm1", MainFormDescription(), "Main.dfm");
     CentreSquare(Rotateable3DLabel3);
+    // The recorded places fit the designer's font; with the labels sized to their text in
+    // this one, the count follows its caption and "Smoothness:" ends before its bar, a
+    // space apart.
+    TCanvas measure;
+    measure.SetFont(*Font());
+    const int space = measure.TextWidth(" ");
+    PlaceAfter(*Label1, *lblNumOfPnts, space);
+    EndBefore(*Label2, *ScrollBar1, space);
 }
 
 void TForm1::Exit1Click(TObject*)
