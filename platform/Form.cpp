@@ -83,8 +83,19 @@ void TForm::TextChanged()
 void TForm::Show()
 {
     SetVisible(true);
-    Widget()->show();
-    Widget()->activateWindow();
+    QWidget* w = Widget();
+    w->show();
+    // The first tab stop has the focus from the start.
+    if (!w->focusWidget()) {
+        for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(w) &&
+                c->window() == w) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    w->activateWindow();
 }
 
 void TForm::Close()

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <QTest>
@@ -252,6 +254,67 @@ TEST(ScrollBar, ChangeFiresForEveryNewPositionWithinRange)
     bar->SetPosition(1000);
     bar->SetPosition(-5);
     EXPECT_EQ(seen, (std::vector<int>{10, 300, 2}));
+}
+
+struct KeyCase
+{
+    const char* Name;
+    Qt::Key Key;
+    int From;
+    std::vector<int> Seen; // the positions OnChange saw
+};
+
+void PrintTo(const KeyCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class ScrollBarKeys : public ::testing::TestWithParam<KeyCase>
+{};
+
+TEST_P(ScrollBarKeys, MoveItAsAClickWouldFiringOnChangeOnce)
+{
+    const KeyCase& c = GetParam();
+    TPanel panel(nullptr);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetMax(300);
+    bar->SetMin(2);
+    bar->SetSmallChange(3);
+    bar->SetLargeChange(20);
+    bar->SetPosition(c.From);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    QTest::keyClick(bar->Widget(), c.Key);
+    EXPECT_EQ(seen, c.Seen);
+    EXPECT_EQ(bar->Position(), c.Seen.empty() ? c.From : c.Seen.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeys,
+                         ::testing::Values(KeyCase{"Right", Qt::Key_Right, 10, {13}},
+                                           KeyCase{"Down", Qt::Key_Down, 10, {13}},
+                                           KeyCase{"Left", Qt::Key_Left, 10, {7}},
+                                           KeyCase{"Up", Qt::Key_Up, 10, {7}},
+                                           KeyCase{"LeftAtMin", Qt::Key_Left, 2, {}},
+                                           KeyCase{"LeftNearMin", Qt::Key_Left, 3, {2}},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, 10, {30}},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, 50, {30}},
+                                           KeyCase{"PageDownNearMax", Qt::Key_PageDown, 290, {300}},
+                                           KeyCase{"Home", Qt::Key_Home, 150, {2}},
+                                           KeyCase{"End", Qt::Key_End, 150, {300}},
+                                           KeyCase{"EndAtMax", Qt::Key_End, 300, {}},
+                                           KeyCase{"OtherKey", Qt::Key_A, 150, {}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ScrollBar, TakesTheFocusWhereSpeedButtonsDoNot)
+{
+    TPanel panel(nullptr);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    auto* button = new TSpeedButton(&panel);
+    button->SetParent(&panel);
+    EXPECT_EQ(bar->Widget()->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(button->Widget()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
