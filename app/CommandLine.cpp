@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +119,7 @@ std::string MissingDisplay(const std::string& Platform)
 {
     std::string platform = Platform.empty() ? Env("QT_QPA_PLATFORM") : Platform;
     // "name:options" and "first;second" lists: the first name decides.
-    platform = platform.substr(0, platform.find_first_of(":;"));
+    platform.resize(std::min(platform.size(), platform.find_first_of(":;")));
     const std::string howTo = "; run it in a desktop session, or under a virtual X server "
                               "(xvfb-run curvatrix)";
     if (platform.empty() || platform == "xcb") {
