@@ -8,10 +8,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Accessible.h"
 #include "platform/FormReader.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeSurfaceWidget(), true)
 {
+    Accessibility::Install();
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     SetVisible(false);
