@@ -21,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override
     {
         const int at = FBar->Position();
-        int to = at;
+        int to = 0;
         switch (Event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Up:

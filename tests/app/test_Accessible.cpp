@@ -54,7 +54,8 @@ protected:
     {
         if (auto* g = dynamic_cast<TGraphicControl*>(C))
             return g->AccessibleObject();
-        return static_cast<TWinControl*>(C)->Widget();
+        auto* w = dynamic_cast<TWinControl*>(C);
+        return w ? w->Widget() : nullptr;
     }
     QAccessibleInterface* Of(TControl* C)
     {

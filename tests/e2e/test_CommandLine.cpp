@@ -21,8 +21,6 @@
 #error "CURVATRIX_VERSION_STRING must give the project's version"
 #endif
 
-extern char** environ;
-
 namespace {
 
 struct TRun

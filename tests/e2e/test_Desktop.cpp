@@ -22,7 +22,7 @@ const std::string OutputDir = CURVATRIX_OUTPUT_DIR;
 // The program at a screen resolution: a launcher that sets the resolution Qt reports.
 std::string ProgramAt(int Dpi)
 {
-    const std::string path = OutputDir + "/curvatrix-" + std::to_string(Dpi) + "dpi";
+    std::string path = OutputDir + "/curvatrix-" + std::to_string(Dpi) + "dpi";
     std::ofstream(path) << "#!/bin/sh\nQT_FONT_DPI=" << Dpi << " exec '" << CURVATRIX_PROGRAM
                         << "' \"$@\"\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
