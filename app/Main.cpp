@@ -66,7 +66,62 @@ void CentreSquare(TRotateable3DLabel* Label)
     Label->SetBounds(cx - side / 2, cy - side / 2, side, side);
 }
 
+// Names and descriptions for screen readers where the form gives none.
+void DescribeForAssistiveTechnology(TForm1& F)
+{
+    // Buttons, the bar and the showcase's components read their captions or hints; these
+    // are the controls that show neither, or whose hint says too little.
+    struct Text
+    {
+        TControl* Control;
+        const char* Name;        // nullptr: the caption or hint
+        const char* Description; // nullptr: the hint
+    };
+    const Text texts[] = {
+        {&F, nullptr, "Draws Bezier curves through points placed with the mouse"},
+        {F.Panel1, "Toolbar", "Drawing, markers, polygon, smoothness and exit"},
+        {F.Panel4, "Drawing", "The drawing area and the count of control points"},
+        {F.Panel5, "Drawing area", "The control points, their polygon and the curve"},
+        {F.PaintBox1, "Drawing area",
+         "Release the left button to place a control point; with Drag down, press on a point "
+         "and move the mouse to drag it"},
+        {F.Label1, nullptr, "The number of control points placed"},
+        {F.lblNumOfPnts, nullptr, "The number of control points placed"},
+        {F.Label2, nullptr, "The caption of the smoothness bar"},
+        {F.Label3, "Smoothness value", "The number of curve points the bar sets"},
+        {F.ScrollBar1, nullptr, "The number of curve points, 2 to 300"},
+        {F.spdBtnExit, "Exit", nullptr},
+        {F.Panel2, "Showcase", "A ball, a marquee and two pictures moving by themselves"},
+        {F.Panel3, "Turning label", "A label turning by itself"},
+        {F.MovingBall1, "Moving ball", nullptr},
+        {F.Rotateable3DLabel3, "Marquee", nullptr},
+        {F.BouncingImage1, "Bouncing picture", nullptr},
+        {F.BouncingImage2, "Bouncing picture", nullptr},
+    };
+    for (const Text& t : texts) {
+        if (t.Name)
+            t.Control->SetAccessibleName(t.Name);
+        if (t.Description)
+            t.Control->SetAccessibleDescription(t.Description);
+    }
+    // The count is read with its caption: "Number of control points: 4".
+    F.lblNumOfPnts->SetAccessibleCaption(F.Label1);
+}
+
 } // namespace
+
+void PlaceAfter(const TControl& Before, TControl& Control, int Gap)
+{
+    const int end = Before.Left() + Before.Width();
+    if (Control.Left() < end)
+        Control.SetLeft(end + Gap);
+}
+
+void EndBefore(TControl& Control, const TControl& After, int Gap)
+{
+    if (Control.Left() + Control.Width() > After.Left())
+        Control.SetLeft(After.Left() - Gap - Control.Width());
+}
 
 std::string_view MainFormDescription()
 {
@@ -115,6 +170,15 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     RegisterMainClasses();
     ReadDescription("TForm1", MainFormDescription(), "Main.dfm");
     CentreSquare(Rotateable3DLabel3);
+    // The recorded places fit the designer's font; with the labels sized to their text in
+    // this one, the count follows its caption and "Smoothness:" ends before its bar, a
+    // space apart.
+    TCanvas measure;
+    measure.SetFont(*Font());
+    const int space = measure.TextWidth(" ");
+    PlaceAfter(*Label1, *lblNumOfPnts, space);
+    EndBefore(*Label2, *ScrollBar1, space);
+    DescribeForAssistiveTechnology(*this);
 }
 
 void TForm1::Exit1Click(TObject*)

@@ -80,5 +80,12 @@ public:
 
 extern TForm1* Form1;
 
+// Moves Control to start Gap pixels after Before's right edge when it starts inside
+// Before; otherwise leaves it where it is.
+void PlaceAfter(const TControl& Before, TControl& Control, int Gap);
+// Moves Control to end Gap pixels before After's left edge when it reaches into After;
+// otherwise leaves it where it is.
+void EndBefore(TControl& Control, const TControl& After, int Gap);
+
 // The form description the window is built from.
 std::string_view MainFormDescription();

@@ -1,12 +1,38 @@
 // Curvatrix: Bezier curves through the points the user places, among animated
 // components.
+#include <cstdio>
+#include <memory>
+
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "bezmath/BezMath.h"
 #include "platform/Application.h"
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    TApplication application(argv[0]);
+    // The command line and the display are checked before anything of Qt starts.
+    const TCommandLine command = ParseCommandLine(argc, argv);
+    switch (command.Action) {
+    case TCommandLine::TAction::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case TCommandLine::TAction::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case TCommandLine::TAction::Error:
+        std::fprintf(stderr, "curvatrix: %s (see curvatrix --help)\n", command.Error.c_str());
+        return 2;
+    case TCommandLine::TAction::Run:
+        break;
+    }
+    if (const std::string missing = MissingDisplay(command.Platform); !missing.empty()) {
+        std::fprintf(stderr, "curvatrix: %s\n", missing.c_str());
+        return 1;
+    }
+    auto guard = std::make_unique<TDisplayGuard>(command.Platform);
+    TApplication application(argc, argv);
+    guard.reset();
+
     // The curve mathematics reports its one fatal error through the platform's box.
     SetFatalErrorHandler(&ShowFatalErrorBox);
     application.SetIcon(":/pictures/icon.bmp");

@@ -10,12 +10,22 @@
 
 TApplication* Application = nullptr;
 
+TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
+{
+    Start(Argc, Argv);
+}
+
+void TApplication::Start(int& Argc, char** Argv)
+{
+    if (!qApp)
+        FQtApp = std::make_unique<QApplication>(Argc, Argv);
+    Application = this;
+}
+
 TApplication::TApplication(const char* ProgramName) : TComponent(nullptr)
 {
     FArgv[0] = const_cast<char*>(ProgramName);
-    if (!qApp)
-        FQtApp = std::make_unique<QApplication>(FArgc, FArgv);
-    Application = this;
+    Start(FArgc, FArgv);
 }
 
 TApplication::~TApplication()

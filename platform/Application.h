@@ -13,7 +13,10 @@ class TForm;
 class TApplication : public TComponent
 {
 public:
-    // The program takes no command line: Qt sees only the program's name.
+    // Qt sees the program's command line and takes its own options (-platform, -style,
+    // ...) out of it; Argc and Argv must outlive the application.
+    TApplication(int& Argc, char** Argv);
+    // Qt sees only the program's name.
     explicit TApplication(const char* ProgramName);
     ~TApplication() override;
 
@@ -32,6 +35,8 @@ public:
     int Run();
 
 private:
+    void Start(int& Argc, char** Argv);
+
     std::unique_ptr<QApplication> FQtApp;
     int FArgc = 1;
     char* FArgv[2] = {nullptr, nullptr};

@@ -1,7 +1,9 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QFontMetrics>
@@ -115,6 +117,83 @@ void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb
     });
 }
 
+// The classic midpoint ellipse inscribed in Box (both corners inclusive), row by row:
+// Row(y, left, right, innerLeft, innerRight) with the outline's pixels from left to
+// innerLeft - 1 and from innerRight + 1 to right, the inside between them (empty where
+// innerLeft > innerRight). Worked in doubled coordinates about the box's centre, so that
+// boxes of even size, whose centre lies between pixels, step exactly like odd ones: u
+// and v run over -A..A and -B..B in steps of 2, and the curve is
+// B^2 u^2 + A^2 v^2 = A^2 B^2 through the outermost pixel centres. From the top the
+// midpoint between two candidate rows decides while the curve is flatter than 45
+// degrees; from the right the midpoint between two candidate columns decides while it
+// is steeper; together they give each quadrant's outline.
+template <class RowFn> void EllipseRows(const QRect& Box, RowFn&& Row)
+{
+    if (Box.isEmpty())
+        return;
+    const int64_t A = Box.width() - 1, B = Box.height() - 1;
+    const int64_t AA = A * A, BB = B * B;
+    auto outside = [&](int64_t U, int64_t V) { return BB * U * U + AA * V * V > AA * BB; };
+    // For each row of the upper half (index (B - v) / 2), the outline's outermost and
+    // innermost u in the right half.
+    const size_t rows = static_cast<size_t>(B / 2 + 1);
+    std::vector<int64_t> outer(rows, -1), inner(rows, A + 1);
+    auto plot = [&](int64_t U, int64_t V) {
+        const auto r = static_cast<size_t>((B - V) / 2);
+        outer[r] = std::max(outer[r], U);
+        inner[r] = std::min(inner[r], U);
+    };
+    if (A == 0 || B == 0) {
+        // A line: every pixel of the box.
+        for (int64_t V = B; V >= 0; V -= 2)
+            for (int64_t U = A & 1; U <= A; U += 2)
+                plot(U, V);
+    } else {
+        // From the top, one column at a time.
+        int64_t U = A & 1, V = B;
+        for (; U <= A && BB * U <= AA * V; U += 2) {
+            plot(U, V);
+            if (U + 2 <= A && outside(U + 2, V - 1))
+                V -= 2;
+        }
+        const int64_t topU = U, topV = V;
+        // From the right, one row at a time.
+        for (U = A, V = B & 1; V <= B && AA * V <= BB * U; V += 2) {
+            plot(U, V);
+            if (V + 2 <= B && outside(U - 1, V + 2))
+                U -= 2;
+        }
+        // Each pass stops at the step that leaves its half of the quadrant. On a long,
+        // thin ellipse the other pass does not come so far: the pixel that step reached
+        // then fills the row or column left empty.
+        auto columnEmpty = [&](int64_t Column) {
+            for (size_t r = 0; r < rows; ++r) {
+                if (inner[r] <= Column && Column <= outer[r])
+                    return false;
+            }
+            return true;
+        };
+        for (const auto& [u, v] : {std::pair(topU, topV), std::pair(U, V)}) {
+            if (u >= 0 && u <= A && v >= 0 && v <= B &&
+                (outer[static_cast<size_t>((B - v) / 2)] < 0 || columnEmpty(u)))
+                plot(u, v);
+        }
+    }
+    // Pixel x of u: the box's doubled centre is 2 * left + A.
+    auto x = [&](int64_t U) { return static_cast<int>((2 * int64_t(Box.left()) + A + U) / 2); };
+    auto y = [&](int64_t V) { return static_cast<int>((2 * int64_t(Box.top()) + B + V) / 2); };
+    for (size_t r = 0; r < rows; ++r) {
+        if (outer[r] < 0)
+            continue;
+        const int64_t V = B - 2 * static_cast<int64_t>(r);
+        for (const int64_t v : {V, -V}) {
+            Row(y(v), x(-outer[r]), x(outer[r]), x(-inner[r]) + 1, x(inner[r]) - 1);
+            if (V == 0)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 TCanvas::TCanvas()
@@ -197,11 +276,32 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     QPainter* p = BeginDraw();
     if (!p)
         return;
-    ApplyPen(*p, FPen);
-    ApplyBrush(*p, FBrush);
-    // With a one-pixel pen this covers the box from (X1, Y1) up to but not including
-    // (X2, Y2).
-    p->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    if (FPen.Width() > 1) {
+        // A wide pen: the painter's ellipse, covering the box up to but not including
+        // (X2, Y2).
+        ApplyPen(*p, FPen);
+        ApplyBrush(*p, FBrush);
+        p->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+        EndDraw();
+        return;
+    }
+    const bool outline = FPen.Style() != TPenStyle::psClear;
+    const bool fill = FBrush.Style() != TBrushStyle::bsClear;
+    const QColor pen = Rgb(FPen.Color());
+    const QColor brush = Rgb(FBrush.Color());
+    // Without a pen the brush covers the outline's pixels too.
+    EllipseRows(QRect(QPoint(std::min(X1, X2), std::min(Y1, Y2)),
+                      QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1)),
+                [&](int Y, int Left, int Right, int InnerLeft, int InnerRight) {
+                    if (fill && !outline)
+                        p->fillRect(QRect(Left, Y, Right - Left + 1, 1), brush);
+                    if (fill && outline && InnerLeft <= InnerRight)
+                        p->fillRect(QRect(InnerLeft, Y, InnerRight - InnerLeft + 1, 1), brush);
+                    if (outline) {
+                        p->fillRect(QRect(Left, Y, InnerLeft - Left, 1), pen);
+                        p->fillRect(QRect(InnerRight + 1, Y, Right - InnerRight, 1), pen);
+                    }
+                });
     EndDraw();
 }
 

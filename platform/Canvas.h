@@ -15,7 +15,8 @@
 class QPainter;
 
 // A drawing surface with the semantics of the classic GDI: a line does not paint its
-// end pixel, an ellipse's right and bottom edges are exclusive, opaque text fills its
+// end pixel, an ellipse is the midpoint ellipse inscribed in its box (the right and
+// bottom edges exclusive, a 4 x 4 box a ring of eight pixels), opaque text fills its
 // text cell with the brush, nothing is antialiased but glyphs. Coordinates are whole
 // pixels; the caller truncates real coordinates before they get here.
 class TCanvas

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Accessible.h"
+#include "platform/GraphicControl.h"
 #include "platform/WinControl.h"
 
 int16_t ClampToInt16(int Value)
@@ -117,6 +119,7 @@ void TControl::SetCaption(const std::string& Value)
         return;
     FCaption = Value;
     TextChanged();
+    AccessibleTextChanged();
 }
 
 void TControl::SetParentFont(bool Value)
@@ -169,6 +172,58 @@ void TControl::SetHint(const std::string& Value)
         return;
     FHint = Value;
     HintChanged();
+    AccessibleTextChanged();
+}
+
+std::string TControl::AccessibleName() const
+{
+    std::string own = !FAccessibleName.empty() ? FAccessibleName
+                      : !FCaption.empty()      ? FCaption
+                                               : FHint;
+    if (FAccessibleCaption.empty() || !FParent)
+        return own;
+    for (const TControl* c : FParent->Controls()) {
+        if (c != this && c->Name() == FAccessibleCaption)
+            return c->AccessibleName() + " " + own;
+    }
+    return own;
+}
+
+void TControl::SetAccessibleName(const std::string& Value)
+{
+    FAccessibleName = Value;
+    AccessibleTextChanged();
+}
+
+std::string TControl::AccessibleDescription() const
+{
+    return !FAccessibleDescription.empty() ? FAccessibleDescription : FHint;
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value)
+{
+    FAccessibleDescription = Value;
+    AccessibleTextChanged();
+}
+
+void TControl::SetAccessibleCaption(const TControl* Caption)
+{
+    FAccessibleCaption = Caption ? Caption->Name() : std::string();
+    AccessibleTextChanged();
+}
+
+void TControl::AccessibleTextChanged()
+{
+    if (Destroying())
+        return;
+    if (!FIsGraphic) {
+        if (QWidget* w = static_cast<TWinControl*>(this)->Widget()) {
+            w->setAccessibleName(QString::fromLatin1(AccessibleName().c_str()));
+            w->setAccessibleDescription(QString::fromLatin1(AccessibleDescription().c_str()));
+        }
+        return;
+    }
+    Accessibility::NameChanged(static_cast<TGraphicControl*>(this));
 }
 
 void TControl::SetShowHint(bool Value)

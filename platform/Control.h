@@ -102,6 +102,17 @@ public:
     // ParentShowHint holds.
     bool HintShown() const;
 
+    // What a screen reader says of the control. The name is the one set, else the text
+    // the control shows, else its hint; with a caption control set, that control's text
+    // comes first ("Number of control points: 4"). The description is the one set, else
+    // the hint.
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& Value);
+    std::string AccessibleDescription() const;
+    void SetAccessibleDescription(const std::string& Value);
+    // Caption: a sibling control, found again by its name whenever the name is read.
+    void SetAccessibleCaption(const TControl* Caption);
+
     TCursor Cursor() const { return FCursor; }
     // Whether the control has no window of its own and its parent paints it.
     bool IsGraphic() const { return FIsGraphic; }
@@ -192,6 +203,13 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TCursor FCursor = 0;
+    std::string FAccessibleName;
+    std::string FAccessibleDescription;
+    std::string FAccessibleCaption; // the sibling's name
+
+    // Hands the accessible texts to the control's widget, or tells assistive technology
+    // that a graphic control's name changed.
+    void AccessibleTextChanged();
 };
 
 // Converts a mouse coordinate into the 16-bit range events carry.

@@ -1,15 +1,19 @@
 #include "platform/Form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include "platform/Accessible.h"
 #include "platform/FormReader.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
+    Accessibility::Install();
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     SetVisible(false);
@@ -78,11 +82,54 @@ void TForm::TextChanged()
     Widget()->setWindowTitle(QString::fromLatin1(Caption().c_str()));
 }
 
+QPoint TForm::FitWithin(const QRect& Window, const QRect& Available)
+{
+    // Right and bottom first, so that a window larger than the area keeps its top-left
+    // corner on it.
+    const int x =
+        std::max(Available.left(), std::min(Window.left(), Available.right() + 1 - Window.width()));
+    const int y =
+        std::max(Available.top(), std::min(Window.top(), Available.bottom() + 1 - Window.height()));
+    return QPoint(x, y);
+}
+
+void TForm::FitOnScreen()
+{
+    QWidget* w = Widget();
+    const QPoint at(Left(), Top());
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame, as far as the window system has told it.
+    QMargins frame;
+    if (const QWindow* handle = w->windowHandle())
+        frame = handle->frameMargins();
+    const QRect window(
+        at, QSize(Width() + frame.left() + frame.right(), Height() + frame.top() + frame.bottom()));
+    const QPoint fitted = FitWithin(window, screen->availableGeometry());
+    if (fitted != at)
+        SetBounds(fitted.x(), fitted.y(), Width(), Height());
+}
+
 void TForm::Show()
 {
     SetVisible(true);
-    Widget()->show();
-    Widget()->activateWindow();
+    FitOnScreen();
+    QWidget* w = Widget();
+    w->show();
+    // The first tab stop has the focus from the start.
+    if (!w->focusWidget()) {
+        for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(w) &&
+                c->window() == w) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    w->activateWindow();
 }
 
 void TForm::Close()

@@ -21,6 +21,8 @@ public:
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
+    // Shows the window where it is placed, or, where it would not fit the screen's
+    // available area there, moved onto it as far as it fits.
     void Show();
     void Close();
 
@@ -29,6 +31,9 @@ public:
 
     // The logical resolution of the screen the program runs on.
     static int ScreenPixelsPerInch();
+    // The top-left corner of Window moved the least that it lies inside Available; where
+    // it is larger, its top-left corner lies on Available's.
+    static QPoint FitWithin(const QRect& Window, const QRect& Available);
 
 protected:
     // Builds the form from its description: the class name of its root object must
@@ -41,6 +46,7 @@ protected:
 
 private:
     void ApplyBorderStyle();
+    void FitOnScreen();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     int FPixelsPerInch = 96;

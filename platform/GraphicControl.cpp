@@ -1,5 +1,7 @@
 #include "platform/GraphicControl.h"
 
+#include "platform/Accessible.h"
+
 #include "platform/WinControl.h"
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,
@@ -47,3 +49,10 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
 }
 
 TGraphicControl::~TGraphicControl() = default;
+
+QObject* TGraphicControl::AccessibleObject()
+{
+    if (!FAccessible)
+        FAccessible = Accessibility::MakeObject(this);
+    return FAccessible.get();
+}

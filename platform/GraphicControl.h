@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QObject>
+
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 
@@ -20,6 +22,12 @@ public:
     // Draws the control; the canvas is valid while it runs. Paints nothing by default.
     virtual void Paint() {}
 
+    // The object assistive technology knows the control by (made when first asked for),
+    // or nullptr before that.
+    QObject* AccessibleObject();
+    QObject* AccessibleObjectIfMade() const { return FAccessible.get(); }
+
 private:
     std::unique_ptr<TCanvas> FCanvas;
+    std::unique_ptr<QObject> FAccessible;
 };

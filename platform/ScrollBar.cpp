@@ -3,10 +3,63 @@
 #include <algorithm>
 #include <memory>
 
+#include <QKeyEvent>
 #include <QScrollBar>
 
+namespace {
+
+// The classic scroll bar is a tab stop: the arrow keys move it by SmallChange (left and
+// up toward Min), Page Up and Page Down by LargeChange, Home and End to Min and Max.
+class TScrollBarWidget : public QScrollBar
+{
+public:
+    explicit TScrollBarWidget(TScrollBar* Bar) : QScrollBar(Qt::Horizontal), FBar(Bar)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const int at = FBar->Position();
+        int to = 0;
+        switch (Event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            to = at - FBar->SmallChange();
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            to = at + FBar->SmallChange();
+            break;
+        case Qt::Key_PageUp:
+            to = at - FBar->LargeChange();
+            break;
+        case Qt::Key_PageDown:
+            to = at + FBar->LargeChange();
+            break;
+        case Qt::Key_Home:
+            to = FBar->Min();
+            break;
+        case Qt::Key_End:
+            to = FBar->Max();
+            break;
+        default:
+            QScrollBar::keyPressEvent(Event);
+            return;
+        }
+        Event->accept();
+        FBar->SetPosition(to);
+    }
+
+private:
+    TScrollBar* FBar;
+};
+
+} // namespace
+
 TScrollBar::TScrollBar(TComponent* AOwner)
-    : TWinControl(AOwner, std::make_unique<QScrollBar>(Qt::Horizontal))
+    : TWinControl(AOwner, std::make_unique<TScrollBarWidget>(this))
 {
     QScrollBar* bar = Bar();
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int v) { Moved(v); });

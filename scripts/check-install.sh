@@ -2,9 +2,12 @@
 # Checks the install rules and the Debian package of a configured and built tree.
 #
 #   check-install.sh BUILD         installs into a temporary prefix: exactly the program,
-#                                  its desktop entry (valid) and its icon (a PNG)
+#                                  its desktop entry and AppStream metainfo (both valid),
+#                                  its manual page, copyright and changelog, and its icon
+#                                  at every size of the theme (PNGs of that size) and as SVG
 #   check-install.sh --deb BUILD   makes the .deb with CPack into a temporary directory
-#                                  and checks its control fields and contents
+#                                  and checks its control fields and contents, the
+#                                  program's hardening, and lintian's verdict
 #
 # Run by CTest (tests "install" and "package"); CURVATRIX_SKIP=install or package skips
 # one (scripts/lib/checks.sh).
@@ -31,16 +34,31 @@ fail() {
   exit 1
 }
 
+sizes=(16 32 48 64 128 256)
 expected=(
   bin/curvatrix
-  share/applications/curvatrix.desktop
-  share/icons/hicolor/32x32/apps/curvatrix.png
+  share/applications/org.example.Curvatrix.desktop
+  share/metainfo/org.example.Curvatrix.metainfo.xml
+  share/man/man1/curvatrix.1.gz
+  share/doc/curvatrix/copyright
+  share/doc/curvatrix/changelog.gz
+  share/icons/hicolor/scalable/apps/curvatrix.svg
 )
+for size in "${sizes[@]}"; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/curvatrix.png")
+done
 
-check_png() { # file
-  local signature
+need() { # tool package
+  command -v "$1" >/dev/null || fail "$1 is missing (Debian package $2)"
+}
+
+check_png() { # file size
+  local signature dims
   signature=$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')
   [[ $signature == 89504e470d0a1a0a ]] || fail "$1 is not a PNG file"
+  # Width and height are the first fields of the header chunk.
+  dims=$(od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  [[ $dims == "$2x$2" ]] || fail "$1 is $dims, not $2x$2"
 }
 
 if ((deb == 0)); then
@@ -53,15 +71,31 @@ if ((deb == 0)); then
   installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
   wanted=$(printf '%s\n' "${expected[@]}" | sort)
   [[ $installed == "$wanted" ]] ||
-    fail "installed files differ from the program's three:"$'\n'"$installed"
-  check_png "$prefix/share/icons/hicolor/32x32/apps/curvatrix.png"
-  command -v desktop-file-validate >/dev/null ||
-    fail "desktop-file-validate is missing (Debian package desktop-file-utils)"
-  desktop-file-validate "$prefix/share/applications/curvatrix.desktop"
-  grep -qx 'Exec=curvatrix' "$prefix/share/applications/curvatrix.desktop" ||
-    fail "the desktop entry does not run curvatrix"
-  grep -qx 'Icon=curvatrix' "$prefix/share/applications/curvatrix.desktop" ||
-    fail "the desktop entry does not name the curvatrix icon"
+    fail "installed files differ from the program's:"$'\n'"$installed"
+  for size in "${sizes[@]}"; do
+    check_png "$prefix/share/icons/hicolor/${size}x${size}/apps/curvatrix.png" "$size"
+  done
+  grep -q '<svg .*viewBox="0 0 256 256"' "$prefix/share/icons/hicolor/scalable/apps/curvatrix.svg" ||
+    fail "the scalable icon is no SVG of the icon's square"
+  need desktop-file-validate desktop-file-utils
+  desktop=$prefix/share/applications/org.example.Curvatrix.desktop
+  desktop-file-validate "$desktop"
+  grep -qx 'Exec=curvatrix' "$desktop" || fail "the desktop entry does not run curvatrix"
+  grep -qx 'Icon=curvatrix' "$desktop" || fail "the desktop entry does not name the curvatrix icon"
+  need appstreamcli appstream
+  metainfo=$prefix/share/metainfo/org.example.Curvatrix.metainfo.xml
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the metainfo"; }
+  grep -q '<launchable type="desktop-id">org.example.Curvatrix.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+  need man man-db
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 \
+    "$prefix/share/man/man1/curvatrix.1.gz" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "the manual page has faults:"$'\n'"$warnings"
+  zcat "$prefix/share/man/man1/curvatrix.1.gz" | grep -q '^\.SH EXIT STATUS' ||
+    fail "the manual page gives no exit status"
+  grep -q '^License: MIT$' "$prefix/share/doc/curvatrix/copyright" ||
+    fail "the copyright file names no MIT licence"
   echo "install: ${expected[*]}"
   exit 0
 fi
@@ -89,5 +123,22 @@ done
 
 contents=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | sort)
 wanted=$(printf 'usr/%s\n' "${expected[@]}" | sort)
-[[ $contents == "$wanted" ]] || fail "package files differ from the program's three:"$'\n'"$contents"
-echo "package: $(basename "$package"): Depends: $depends"
+[[ $contents == "$wanted" ]] || fail "package files differ from the program's:"$'\n'"$contents"
+
+# Built as Debian builds: position independent, relocations read-only and bound at start,
+# stack protector and fortified functions.
+program="$work/root/usr/bin/curvatrix"
+dpkg-deb -x "$package" "$work/root"
+readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position independent"
+readelf -l "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -d "$program" | grep -q 'BIND_NOW' || fail "the program does not bind at start"
+symbols=$(readelf --dyn-syms -W "$program")
+[[ $symbols == *__stack_chk_fail* ]] || fail "the program has no stack protector"
+[[ $symbols == *_chk@* ]] || fail "the program uses no fortified functions"
+
+need lintian lintian
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$package" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log" >&2
+  fail "lintian finds errors or warnings in the package"
+fi
+echo "package: $(basename "$package"): Depends: $depends; lintian: no errors or warnings"

@@ -433,4 +433,24 @@ TEST(ProgramIcon, IsTheEmbeddedIconBitmap)
               expected.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(MainWindow, TheScrollBarIsTheOnlyTabStopAndHasTheFocusFromTheStart)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* w : Form->Widget()->findChildren<QWidget*>()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.push_back(w);
+    }
+    EXPECT_EQ(stops, std::vector<QWidget*>{Form->ScrollBar1->Widget()});
+    EXPECT_EQ(Form->Widget()->focusWidget(), Form->ScrollBar1->Widget());
+
+    Place(0, 0);
+    Place(100, 200);
+    Place(200, 0);
+    const QImage before = Pixels();
+    QTest::keyClick(Form->Widget()->focusWidget(), Qt::Key_End);
+    EXPECT_EQ(Form->ScrollBar1->Position(), 300);
+    EXPECT_EQ(Form->Label3->Caption(), "300");
+    EXPECT_NE(Pixels(), before) << "the curve is drawn again with 300 points";
+}
+
 } // namespace

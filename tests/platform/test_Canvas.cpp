@@ -1,7 +1,11 @@
 // The canvas keeps the classic GDI's pixel rules on top of QPainter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -250,6 +254,134 @@ TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
     EXPECT_EQ(img.pixel(19, 10), 0xFFFF0000u) << "last column inside the box";
     EXPECT_EQ(img.pixel(20, 10), Background) << "right edge is exclusive";
     EXPECT_EQ(img.pixel(10, 20), Background) << "bottom edge is exclusive";
+}
+
+// What Ellipse draws in a small box, row by row: '#' the pen, 'o' the brush, '.' nothing.
+struct EllipseCase
+{
+    const char* Name;
+    int Width, Height;
+    std::vector<std::string> Rows;
+};
+
+void PrintTo(const EllipseCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+// The box at (2, 3) with one pixel around it; the rows of that area.
+std::vector<std::string> DrawnRows(int Width, int Height, TBrushStyle Brush)
+{
+    ImageCanvas ic;
+    ic.Canvas.Pen()->SetColor(clRed);
+    ic.Canvas.Brush()->SetColor(clWhite);
+    ic.Canvas.Brush()->SetStyle(Brush);
+    ic.Canvas.Ellipse(2, 3, 2 + Width, 3 + Height);
+    const QImage img = ic.Finish();
+    std::vector<std::string> rows;
+    for (int y = 2; y < 3 + Height + 1; ++y) {
+        std::string row;
+        for (int x = 1; x < 2 + Width + 1; ++x) {
+            const QRgb c = img.pixel(x, y);
+            row += c == 0xFFFF0000u ? '#' : c == 0xFFFFFFFFu ? 'o' : c == Background ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class CanvasEllipse : public ::testing::TestWithParam<EllipseCase>
+{};
+
+TEST_P(CanvasEllipse, DrawsTheMidpointEllipseInscribedInItsBox)
+{
+    const EllipseCase& c = GetParam();
+    EXPECT_EQ(DrawnRows(c.Width, c.Height, TBrushStyle::bsSolid), c.Rows);
+}
+
+TEST_P(CanvasEllipse, AClearBrushLeavesTheInsideAndDrawsTheSameOutline)
+{
+    const EllipseCase& c = GetParam();
+    std::vector<std::string> outline = c.Rows;
+    for (std::string& row : outline)
+        std::replace(row.begin(), row.end(), 'o', '.');
+    EXPECT_EQ(DrawnRows(c.Width, c.Height, TBrushStyle::bsClear), outline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallBoxes, CanvasEllipse,
+    ::testing::Values(
+        EllipseCase{"Box1x1", 1, 1, {"...", ".#.", "..."}},
+        EllipseCase{"Box2x2", 2, 2, {"....", ".##.", ".##.", "...."}},
+        EllipseCase{"Box3x3", 3, 3, {".....", "..#..", ".#o#.", "..#..", "....."}},
+        // The marker: the ring of eight without its corners.
+        EllipseCase{"Box4x4", 4, 4, {"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"}},
+        EllipseCase{"Box5x5",
+                    5,
+                    5,
+                    {".......", "..###..", ".#ooo#.", ".#ooo#.", ".#ooo#.", "..###..", "......."}},
+        EllipseCase{"Box6x6",
+                    6,
+                    6,
+                    {"........", "..####..", ".#oooo#.", ".#oooo#.", ".#oooo#.", ".#oooo#.",
+                     "..####..", "........"}},
+        EllipseCase{"Box3x1", 3, 1, {".....", ".###.", "....."}},
+        EllipseCase{"Box2x5", 2, 5, {"....", ".##.", ".##.", ".##.", ".##.", ".##.", "...."}},
+        EllipseCase{
+            "Box10x3",
+            10,
+            3,
+            {"............", "..########..", ".#oooooooo#.", "..########..", "............"}},
+        // The ball.
+        EllipseCase{"Box11x12",
+                    11,
+                    12,
+                    {".............", "....#####....", "...#ooooo#...", "..#ooooooo#..",
+                     "..#ooooooo#..", ".#ooooooooo#.", ".#ooooooooo#.", ".#ooooooooo#.",
+                     ".#ooooooooo#.", "..#ooooooo#..", "..#ooooooo#..", "...#ooooo#...",
+                     "....#####....", "............."}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Every box up to 34 x 34: the outline touches each row and column of the box and no
+// pixel outside it, is the same mirrored either way (and turned, for a square), is
+// one pixel thin, and each row is one run of outline and inside.
+TEST(Canvas, EveryEllipseTouchesEachSideOfItsBoxAndIsSymmetric)
+{
+    for (int w = 1; w <= 34; ++w) {
+        for (int h = 1; h <= 34; ++h) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            const std::vector<std::string> rows = DrawnRows(w, h, TBrushStyle::bsSolid);
+            ASSERT_EQ(rows.front(), std::string(size_t(w) + 2, '.'));
+            ASSERT_EQ(rows.back(), std::string(size_t(w) + 2, '.'));
+            std::vector<bool> column(size_t(w), false);
+            for (size_t y = 1; y + 1 < rows.size(); ++y) {
+                const std::string& r = rows[y];
+                ASSERT_EQ(r.front(), '.');
+                ASSERT_EQ(r.back(), '.');
+                ASSERT_NE(r.find('#'), std::string::npos) << "row " << y;
+                const size_t first = r.find_first_not_of('.'), last = r.find_last_not_of('.');
+                ASSERT_EQ(r.substr(first, last - first + 1).find('.'), std::string::npos)
+                    << "row " << y << " is one run: " << r;
+                ASSERT_EQ(r, std::string(r.rbegin(), r.rend())) << "mirrored left to right";
+                ASSERT_EQ(r, rows[rows.size() - 1 - y]) << "mirrored top to bottom";
+                for (size_t x = 1; x + 1 < r.size(); ++x)
+                    column[x - 1] = column[x - 1] || r[x] == '#';
+                // Within the top right quarter no two rows of outline lie side by side.
+                if (y <= size_t(h - 1) / 2) {
+                    const std::string& next = rows[y + 1];
+                    for (size_t x = 1 + size_t(w) / 2; x + 2 < r.size(); ++x)
+                        ASSERT_FALSE(r[x] == '#' && r[x + 1] == '#' && next[x] == '#' &&
+                                     next[x + 1] == '#')
+                            << "a thin outline, rows " << y << " and " << y + 1 << " at " << x;
+                }
+                if (w == h) {
+                    for (size_t x = 0; x < r.size(); ++x)
+                        ASSERT_EQ(r[x], rows[x][y]) << "turned";
+                }
+            }
+            ASSERT_EQ(std::count(column.begin(), column.end(), false), 0);
+        }
+    }
 }
 
 TEST(Canvas, OpaqueTextFillsItsCellAndClearTextDoesNot)

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/Panel.h"
@@ -530,6 +536,66 @@ TEST(ScrollBar, DraggingTheThumbChangesThePositionBeforeTheRelease)
     SendMouse(widget, QEvent::MouseButtonRelease, thumb + QPoint(20, 0), Qt::LeftButton,
               Qt::NoButton);
     EXPECT_EQ(bar->Position(), seen.back());
+
+struct KeyCase
+{
+    const char* Name;
+    Qt::Key Key;
+    int From;
+    std::vector<int> Seen; // the positions OnChange saw
+};
+
+void PrintTo(const KeyCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class ScrollBarKeys : public ::testing::TestWithParam<KeyCase>
+{};
+
+TEST_P(ScrollBarKeys, MoveItAsAClickWouldFiringOnChangeOnce)
+{
+    const KeyCase& c = GetParam();
+    TPanel panel(nullptr);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetMax(300);
+    bar->SetMin(2);
+    bar->SetSmallChange(3);
+    bar->SetLargeChange(20);
+    bar->SetPosition(c.From);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    QTest::keyClick(bar->Widget(), c.Key);
+    EXPECT_EQ(seen, c.Seen);
+    EXPECT_EQ(bar->Position(), c.Seen.empty() ? c.From : c.Seen.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeys,
+                         ::testing::Values(KeyCase{"Right", Qt::Key_Right, 10, {13}},
+                                           KeyCase{"Down", Qt::Key_Down, 10, {13}},
+                                           KeyCase{"Left", Qt::Key_Left, 10, {7}},
+                                           KeyCase{"Up", Qt::Key_Up, 10, {7}},
+                                           KeyCase{"LeftAtMin", Qt::Key_Left, 2, {}},
+                                           KeyCase{"LeftNearMin", Qt::Key_Left, 3, {2}},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, 10, {30}},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, 50, {30}},
+                                           KeyCase{"PageDownNearMax", Qt::Key_PageDown, 290, {300}},
+                                           KeyCase{"Home", Qt::Key_Home, 150, {2}},
+                                           KeyCase{"End", Qt::Key_End, 150, {300}},
+                                           KeyCase{"EndAtMax", Qt::Key_End, 300, {}},
+                                           KeyCase{"OtherKey", Qt::Key_A, 150, {}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ScrollBar, TakesTheFocusWhereSpeedButtonsDoNot)
+{
+    TPanel panel(nullptr);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    auto* button = new TSpeedButton(&panel);
+    button->SetParent(&panel);
+    EXPECT_EQ(bar->Widget()->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(button->Widget()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(Label, AutoSizeFollowsTheCaptionInItsFont)
@@ -652,6 +718,64 @@ TEST(Dialogs, TheFatalErrorBoxIsAnErrorWithOneAbortButton)
     EXPECT_EQ(shown[0].Type, TMsgDlgType::mtError);
     EXPECT_EQ(shown[0].Buttons, mbAbort);
     EXPECT_EQ(shown[0].HelpContext, 0);
+}
+
+// ---- window placement ---------------------------------------------------------------------
+
+struct FitCase
+{
+    const char* Name;
+    QRect Window, Available;
+    QPoint Expected;
+};
+
+void PrintTo(const FitCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class WindowPlacement : public ::testing::TestWithParam<FitCase>
+{};
+
+TEST_P(WindowPlacement, KeepsItsPlaceWhereItFitsElseMovesTheLeastOntoTheArea)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(TForm::FitWithin(c.Window, c.Available), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WindowPlacement,
+    ::testing::Values(
+        FitCase{"Fits", QRect(253, 145, 706, 530), QRect(0, 0, 1024, 768), QPoint(253, 145)},
+        FitCase{"JustFits", QRect(253, 145, 706, 530), QRect(0, 0, 959, 675), QPoint(253, 145)},
+        FitCase{"TooFarRight", QRect(253, 145, 706, 530), QRect(0, 0, 800, 768), QPoint(94, 145)},
+        FitCase{"TooLow", QRect(253, 145, 706, 530), QRect(0, 0, 1024, 600), QPoint(253, 70)},
+        FitCase{"LargerThanTheArea", QRect(253, 145, 706, 530), QRect(0, 0, 640, 480),
+                QPoint(0, 0)},
+        FitCase{"LargerThanAnAreaBelowAPanel", QRect(253, 145, 1412, 1060), QRect(0, 32, 1280, 992),
+                QPoint(0, 32)},
+        FitCase{"AboveTheArea", QRect(253, 10, 565, 424), QRect(0, 32, 1280, 992), QPoint(253, 32)},
+        FitCase{"OnASecondScreen", QRect(253, 145, 706, 530), QRect(1024, 0, 1024, 768),
+                QPoint(1024, 145)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(WindowPlacement, AWindowThatDoesNotFitIsShownOnTheScreensAvailableArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TForm form(nullptr);
+    form.SetBorderStyle(TFormBorderStyle::bsDialog);
+    form.SetBounds(area.right() - 100, area.bottom() - 50, 300, 200);
+    form.Show();
+    ASSERT_NE(form.Widget()->windowHandle(), nullptr);
+    const QMargins frame = form.Widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(QPoint(form.Left(), form.Top()),
+              QPoint(area.right() + 1 - 300 - frame.left() - frame.right(),
+                     area.bottom() + 1 - 200 - frame.top() - frame.bottom()))
+        << "the window's frame inside the area too";
+    EXPECT_EQ(form.Widget()->pos(), QPoint(form.Left(), form.Top()));
+    form.SetBounds(area.left() + 10, area.top() + 20, 300, 200);
+    form.Show();
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(area.left() + 10, area.top() + 20));
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+// The real program at the screen resolutions users have: its labels whole and apart, the
+// markers as small rings, the keyboard on the smoothness and the window on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+
+#ifndef CURVATRIX_PROGRAM
+#error "CURVATRIX_PROGRAM must name the program under test"
+#endif
+
+namespace {
+
+const std::string OutputDir = CURVATRIX_OUTPUT_DIR;
+
+// The program at a screen resolution: a launcher that sets the resolution Qt reports.
+std::string ProgramAt(int Dpi)
+{
+    std::string path = OutputDir + "/curvatrix-" + std::to_string(Dpi) + "dpi";
+    std::ofstream(path) << "#!/bin/sh\nQT_FONT_DPI=" << Dpi << " exec '" << CURVATRIX_PROGRAM
+                        << "' \"$@\"\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+int Scaled(int Design, int Dpi)
+{
+    return (Design * Dpi + 60) / 120;
+}
+
+bool Ink(QRgb C)
+{
+    return qRed(C) < 110 && qGreen(C) < 110 && qBlue(C) < 110;
+}
+
+// The columns of Area that hold ink.
+std::vector<int> InkColumns(const QImage& Shot, const QRect& Area)
+{
+    std::vector<int> out;
+    for (int x = Area.left(); x <= Area.right(); ++x) {
+        for (int y = Area.top(); y <= Area.bottom(); ++y) {
+            if (Ink(Shot.pixel(x, y))) {
+                out.push_back(x);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+class Desktop : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (!XSession::Available())
+            GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+        Dpi = GetParam();
+        Window = X.StartProgram(ProgramAt(Dpi));
+        ASSERT_FALSE(Window.empty()) << "the window did not appear";
+        Origin = X.Position(Window);
+        XSession::Sleep(400);
+    }
+    std::string Shot(const std::string& What) const
+    {
+        return OutputDir + "/e2e-" + What + "-" + std::to_string(Dpi) + "dpi.png";
+    }
+    // A rectangle of the window given in design pixels, on the screen.
+    QRect OnScreen(int Left, int Top, int Width, int Height) const
+    {
+        return QRect(Origin.first + Scaled(Left, Dpi), Origin.second + Scaled(Top, Dpi),
+                     Scaled(Width, Dpi), Scaled(Height, Dpi));
+    }
+    // The band of the drawing area's labels and of the toolbar's.
+    QRect CountBand() const { return OnScreen(7 + 6, 35 + 5 + 9, 300, 16); }
+    QRect ToolbarLabelBand() const { return OnScreen(300, 9, 300, 16); }
+
+    XSession X;
+    int Dpi = 120;
+    std::string Window;
+    std::pair<int, int> Origin;
+};
+
+TEST_P(Desktop, TheCountFollowsItsCaptionWithoutPrintingOverIt)
+{
+    const QImage zero = X.Screenshot(Shot("count-0"));
+    X.Click(Origin.first + Scaled(300, Dpi), Origin.second + Scaled(300, Dpi));
+    XSession::Sleep(300);
+    const QImage one = X.Screenshot(Shot("count-1"));
+    ASSERT_FALSE(zero.isNull());
+    ASSERT_FALSE(one.isNull());
+
+    // The count's pixels are those that changed from "0" to "1"; the caption's ink is
+    // all that stayed. The count lies wholly right of the caption, apart from it.
+    const QRect band = CountBand();
+    int captionEnd = -1, countStart = -1, countEnd = -1;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            const QRgb a = zero.pixel(x, y), b = one.pixel(x, y);
+            if ((a | 0xFF000000u) != (b | 0xFF000000u)) {
+                if (countStart < 0)
+                    countStart = x;
+                countEnd = x;
+            } else if (Ink(a)) {
+                captionEnd = std::max(captionEnd, x);
+            }
+        }
+    }
+    ASSERT_GT(countStart, 0) << "the count changed";
+    ASSERT_GT(captionEnd, 0) << "the caption shows";
+    EXPECT_GT(countStart, captionEnd + 1) << "the count starts after the caption's last ink";
+    EXPECT_LT(countEnd - countStart, Scaled(12, Dpi)) << "one digit changed";
+    // The whole caption: its ink spans "Number of control points:" (about 156 design
+    // pixels at 120 dpi).
+    const std::vector<int> ink =
+        InkColumns(zero, QRect(band.left(), band.top(), countStart - band.left(), band.height()));
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.back() - ink.front(), Scaled(140, Dpi));
+}
+
+TEST_P(Desktop, SmoothnessEndsBeforeItsScrollBar)
+{
+    const QImage shot = X.Screenshot(Shot("toolbar"));
+    ASSERT_FALSE(shot.isNull());
+    const QRect band = ToolbarLabelBand();
+    const int bar = Origin.first + Scaled(424, Dpi);
+    const std::vector<int> ink =
+        InkColumns(shot, QRect(band.left(), band.top(), bar - band.left(), band.height()));
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LT(ink.back(), bar - 1) << "the colon ends clear of the bar";
+    EXPECT_GT(ink.back() - ink.front(), Scaled(70, Dpi)) << "the whole of \"Smoothness:\"";
+}
+
+TEST_P(Desktop, AMarkerIsARingOfEightPixels)
+{
+    X.Click(Origin.first + Scaled(168 + 25, Dpi),
+            Origin.second + Scaled(3 + 14, Dpi)); // Ctrl.Line up
+    XSession::Sleep(200);
+    const int x = Origin.first + Scaled(200, Dpi), y = Origin.second + Scaled(250, Dpi);
+    X.Click(x, y);
+    X.MoveTo(x + 100, y + 100);
+    XSession::Sleep(300);
+    const QImage shot = X.Screenshot(Shot("marker"));
+    ASSERT_FALSE(shot.isNull());
+    const char* rows[] = {"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"};
+    const QRgb face = shot.pixel(x + 5, y + 5) | 0xFF000000u;
+    for (int dy = 0; dy < 6; ++dy) {
+        for (int dx = 0; dx < 6; ++dx) {
+            SCOPED_TRACE(std::to_string(dx - 3) + ", " + std::to_string(dy - 3));
+            const QRgb c = shot.pixel(x - 3 + dx, y - 3 + dy) | 0xFF000000u;
+            if (rows[dy][dx] == '#')
+                EXPECT_EQ(c, 0xFFFF0000u);
+            else
+                EXPECT_EQ(c, face) << "the area's colour, inside and around the ring";
+        }
+    }
+}
+
+TEST_P(Desktop, TheKeyboardMovesTheSmoothness)
+{
+    const QRect value = OnScreen(571, 9, 60, 16); // Label3, empty at start
+    auto inkWidth = [&](const char* Name) {
+        const std::vector<int> ink = InkColumns(X.Screenshot(Shot(Name)), value);
+        return ink.empty() ? 0 : ink.back() - ink.front() + 1;
+    };
+    EXPECT_EQ(inkWidth("keys-start"), 0);
+    X.Key("Right", Window); // 11
+    XSession::Sleep(300);
+    const int eleven = inkWidth("keys-right");
+    X.Key("End", Window); // 300
+    XSession::Sleep(300);
+    const int max = inkWidth("keys-end");
+    X.Key("Home", Window); // 2
+    XSession::Sleep(300);
+    const int min = inkWidth("keys-home");
+    EXPECT_GT(eleven, 0) << "the arrow key moved the bar";
+    EXPECT_GT(max, eleven) << "End: three digits";
+    EXPECT_GT(min, 0);
+    EXPECT_LT(min, eleven) << "Home: one digit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, Desktop, ::testing::Values(96, 120),
+                         [](const auto& Info) { return std::to_string(Info.param) + "dpi"; });
+
+TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
+{
+    if (!XSession::Available())
+        GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    // At 144 dpi the window is 847 x 636: at (253, 145) it would leave the 1024 x 768
+    // screen.
+    XSession x;
+    const std::string window = x.StartProgram(ProgramAt(144));
+    ASSERT_FALSE(window.empty());
+    XSession::Sleep(300);
+    const std::string geometry = x.Run("xdotool getwindowgeometry --shell " + window);
+    auto value = [&](const std::string& Key) {
+        const size_t at = geometry.find(Key + "=");
+        return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + Key.size() + 1);
+    };
+    EXPECT_EQ(value("WIDTH"), 847);
+    EXPECT_EQ(value("HEIGHT"), 636);
+    EXPECT_EQ(value("X"), 1024 - 847);
+    EXPECT_EQ(value("Y"), 768 - 636);
+}
+
+TEST(DesktopPlacement, AWindowThatFitsKeepsItsPlace)
+{
+    if (!XSession::Available())
+        GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    XSession x;
+    const std::string window = x.StartProgram(ProgramAt(120));
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(x.Position(window), std::make_pair(253, 145));
+}
+
+} // namespace
