@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "../support/Cases.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
@@ -17,7 +18,6 @@
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
-#include "../support/Cases.h"
 
 namespace {
 

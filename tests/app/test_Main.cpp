@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "../support/Cases.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Application.h"
@@ -22,7 +23,6 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
-#include "../support/Cases.h"
 
 namespace {
 

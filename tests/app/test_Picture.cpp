@@ -13,13 +13,13 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "../support/Cases.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Canvas.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
 #include "platform/ScrollBar.h"
-#include "../support/Cases.h"
 
 namespace {
 

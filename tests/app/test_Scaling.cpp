@@ -11,14 +11,15 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QWindow>
 
+#include "../support/Cases.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "components/BouncImg.h"
 #include "components/Rot3DLbl.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
-#include "../support/Cases.h"
 
 namespace {
 
@@ -60,8 +61,16 @@ TEST_F(Scaling, RunsAtTheResolutionItWasAskedFor)
 
 TEST_F(Scaling, TheWindowKeepsItsPlaceAndScalesItsClientAreaAndFont)
 {
-    EXPECT_EQ(Form->Left(), 253);
-    EXPECT_EQ(Form->Top(), 145);
+    // The recorded place is not scaled; where the scaled window does not fit the screen
+    // (the offscreen screen is small) it is moved onto it by the placement rule.
+    QMargins frame;
+    if (const QWindow* handle = Form->Widget()->windowHandle())
+        frame = handle->frameMargins();
+    const QSize outer(S(706) + frame.left() + frame.right(), S(530) + frame.top() + frame.bottom());
+    const QPoint place = TForm::FitWithin(QRect(QPoint(253, 145), outer),
+                                          QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_EQ(Form->Left(), place.x());
+    EXPECT_EQ(Form->Top(), place.y());
     EXPECT_EQ(Form->ClientWidth(), S(706));
     EXPECT_EQ(Form->ClientHeight(), S(530));
     EXPECT_EQ(Form->Font()->Height(), S(-14));
@@ -152,8 +161,11 @@ TEST_F(Scaling, TheOverlappingLabelsSitAtTheirScaledPlaces)
                   TextExtent(row.Label->Caption(), "Arial", S(-14)));
         EXPECT_EQ(row.Label->Font()->Height(), S(-14));
     }
-    EXPECT_EQ(Form->Label2->Left(), S(347));
-    EXPECT_EQ(Form->lblNumOfPnts->Left(), S(155));
+    // Recorded at 347 and 155, where they overlap the scroll bar and the caption: the
+    // count starts a space after the caption, "Smoothness:" ends a space before the bar.
+    const int space = TextExtent(" ", "Arial", S(-14)).width();
+    EXPECT_EQ(Form->lblNumOfPnts->Left(), Form->Label1->Left() + Form->Label1->Width() + space);
+    EXPECT_EQ(Form->Label2->Left() + Form->Label2->Width(), S(424) - space);
 }
 
 TEST_F(Scaling, ControlsWithFontsOfTheirOwnScaleThemOnceTheOthersFollowTheWindow)

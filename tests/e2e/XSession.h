@@ -83,15 +83,16 @@ public:
             .contains(QString::fromStdString(Test));
     }
 
-    // Starts the program at design scale; returns its window id once the window is shown
-    // and painted, or "" when it is not within the timeout.
-    std::string StartProgram(const std::string& Path)
+    // Starts the program at a screen resolution (design scale by default); returns its
+    // window id once the window is shown and painted, or "" when it is not within the
+    // timeout.
+    std::string StartProgram(const std::string& Path, int Dpi = 120)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(FDisplay));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
-        env.insert("QT_FONT_DPI", "120");
+        env.insert("QT_FONT_DPI", QString::number(Dpi));
         FProgram.setProcessEnvironment(env);
         FProgram.setProgram(QString::fromStdString(Path));
         // Into a file: nothing reads a pipe while the test drives the window.
@@ -240,3 +241,15 @@ private:
     std::string FDisplay;
     QTemporaryFile FOutput;
 };
+
+// The start of every end-to-end test: skipped only when CURVATRIX_SKIP names e2e, failed
+// when a tool is missing or the X server did not come up.
+#define CURVATRIX_REQUIRE_X_SESSION(Session)                                                       \
+    do {                                                                                           \
+        if (XSession::SkipRequested("e2e"))                                                        \
+            GTEST_SKIP() << "CURVATRIX_SKIP names e2e";                                            \
+        ASSERT_EQ(XSession::MissingTools(), "")                                                    \
+            << "missing; scripts/setup-deps.sh installs them, or CURVATRIX_SKIP=e2e skips "        \
+               "these tests";                                                                      \
+        ASSERT_TRUE((Session).Started()) << "Xvfb did not start";                                  \
+    } while (false)

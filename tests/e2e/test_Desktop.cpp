@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,16 +16,6 @@
 namespace {
 
 const std::string OutputDir = CURVATRIX_OUTPUT_DIR;
-
-// The program at a screen resolution: a launcher that sets the resolution Qt reports.
-std::string ProgramAt(int Dpi)
-{
-    std::string path = OutputDir + "/curvatrix-" + std::to_string(Dpi) + "dpi";
-    std::ofstream(path) << "#!/bin/sh\nQT_FONT_DPI=" << Dpi << " exec '" << CURVATRIX_PROGRAM
-                        << "' \"$@\"\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-}
 
 int Scaled(int Design, int Dpi)
 {
@@ -59,13 +47,12 @@ class Desktop : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        if (!XSession::Available())
-            GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+        CURVATRIX_REQUIRE_X_SESSION(X);
         Dpi = GetParam();
-        Window = X.StartProgram(ProgramAt(Dpi));
-        ASSERT_FALSE(Window.empty()) << "the window did not appear";
+        Window = X.StartProgram(CURVATRIX_PROGRAM, Dpi);
+        ASSERT_FALSE(Window.empty()) << "no painted window; the program printed:\n"
+                                     << X.ProgramOutput();
         Origin = X.Position(Window);
-        XSession::Sleep(400);
     }
     std::string Shot(const std::string& What) const
     {
@@ -90,15 +77,15 @@ protected:
 TEST_P(Desktop, TheCountFollowsItsCaptionWithoutPrintingOverIt)
 {
     const QImage zero = X.Screenshot(Shot("count-0"));
-    X.Click(Origin.first + Scaled(300, Dpi), Origin.second + Scaled(300, Dpi));
-    XSession::Sleep(300);
-    const QImage one = X.Screenshot(Shot("count-1"));
     ASSERT_FALSE(zero.isNull());
+    const QRect band = CountBand();
+    X.Click(Origin.first + Scaled(300, Dpi), Origin.second + Scaled(300, Dpi));
+    const QImage one = X.WaitForScreen(
+        [&](const QImage& Shot) { return Shot.copy(band) != zero.copy(band); }, Shot("count-1"));
     ASSERT_FALSE(one.isNull());
 
     // The count's pixels are those that changed from "0" to "1"; the caption's ink is
     // all that stayed. The count lies wholly right of the caption, apart from it.
-    const QRect band = CountBand();
     int captionEnd = -1, countStart = -1, countEnd = -1;
     for (int x = band.left(); x <= band.right(); ++x) {
         for (int y = band.top(); y <= band.bottom(); ++y) {
@@ -139,14 +126,15 @@ TEST_P(Desktop, SmoothnessEndsBeforeItsScrollBar)
 
 TEST_P(Desktop, AMarkerIsARingOfEightPixels)
 {
+    // The X server hands the clicks to the program in order: one wait, for the marker.
     X.Click(Origin.first + Scaled(168 + 25, Dpi),
             Origin.second + Scaled(3 + 14, Dpi)); // Ctrl.Line up
-    XSession::Sleep(200);
     const int x = Origin.first + Scaled(200, Dpi), y = Origin.second + Scaled(250, Dpi);
     X.Click(x, y);
     X.MoveTo(x + 100, y + 100);
-    XSession::Sleep(300);
-    const QImage shot = X.Screenshot(Shot("marker"));
+    const QImage shot = X.WaitForScreen(
+        [&](const QImage& Shot) { return (Shot.pixel(x - 1, y - 2) | 0xFF000000u) == 0xFFFF0000u; },
+        Shot("marker"));
     ASSERT_FALSE(shot.isNull());
     const char* rows[] = {"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"};
     const QRgb face = shot.pixel(x + 5, y + 5) | 0xFF000000u;
@@ -165,20 +153,23 @@ TEST_P(Desktop, AMarkerIsARingOfEightPixels)
 TEST_P(Desktop, TheKeyboardMovesTheSmoothness)
 {
     const QRect value = OnScreen(571, 9, 60, 16); // Label3, empty at start
-    auto inkWidth = [&](const char* Name) {
-        const std::vector<int> ink = InkColumns(X.Screenshot(Shot(Name)), value);
+    auto inkWidth = [&](const QImage& Shot) {
+        const std::vector<int> ink = InkColumns(Shot, value);
         return ink.empty() ? 0 : ink.back() - ink.front() + 1;
     };
-    EXPECT_EQ(inkWidth("keys-start"), 0);
-    X.Key("Right", Window); // 11
-    XSession::Sleep(300);
-    const int eleven = inkWidth("keys-right");
-    X.Key("End", Window); // 300
-    XSession::Sleep(300);
-    const int max = inkWidth("keys-end");
-    X.Key("Home", Window); // 2
-    XSession::Sleep(300);
-    const int min = inkWidth("keys-home");
+    // Each key's value shows once the value's ink changes width.
+    int width = inkWidth(X.Screenshot(Shot("keys-start")));
+    EXPECT_EQ(width, 0);
+    auto afterKey = [&](const char* Key, const char* Name) {
+        X.Key(Key, Window);
+        const int before = width;
+        width = inkWidth(X.WaitForScreen(
+            [&](const QImage& Shot) { return inkWidth(Shot) != before; }, Shot(Name)));
+        return width;
+    };
+    const int eleven = afterKey("Right", "keys-right"); // 11
+    const int max = afterKey("End", "keys-end");        // 300
+    const int min = afterKey("Home", "keys-home");      // 2
     EXPECT_GT(eleven, 0) << "the arrow key moved the bar";
     EXPECT_GT(max, eleven) << "End: three digits";
     EXPECT_GT(min, 0);
@@ -190,15 +181,17 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, Desktop, ::testing::Values(96, 120),
 
 TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
 {
-    if (!XSession::Available())
-        GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
     // At 144 dpi the window is 847 x 636: at (253, 145) it would leave the 1024 x 768
     // screen.
     XSession x;
-    const std::string window = x.StartProgram(ProgramAt(144));
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 144);
     ASSERT_FALSE(window.empty());
-    XSession::Sleep(300);
-    const std::string geometry = x.Run("xdotool getwindowgeometry --shell " + window);
+    std::string geometry;
+    XSession::WaitUntil([&] {
+        geometry = x.Run("xdotool getwindowgeometry --shell " + window);
+        return geometry.find("X=" + std::to_string(1024 - 847) + "\n") != std::string::npos;
+    });
     auto value = [&](const std::string& Key) {
         const size_t at = geometry.find(Key + "=");
         return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + Key.size() + 1);
@@ -211,10 +204,9 @@ TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
 
 TEST(DesktopPlacement, AWindowThatFitsKeepsItsPlace)
 {
-    if (!XSession::Available())
-        GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
     XSession x;
-    const std::string window = x.StartProgram(ProgramAt(120));
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 120);
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(x.Position(window), std::make_pair(253, 145));
 }

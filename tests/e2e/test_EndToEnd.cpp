@@ -21,12 +21,7 @@ class EndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (XSession::SkipRequested("e2e"))
-            GTEST_SKIP() << "CURVATRIX_SKIP names e2e";
-        const std::string missing = XSession::MissingTools();
-        ASSERT_EQ(missing, "") << "missing; scripts/setup-deps.sh installs them, or "
-                                  "CURVATRIX_SKIP=e2e skips these tests";
-        ASSERT_TRUE(X.Started()) << "Xvfb did not start";
+        CURVATRIX_REQUIRE_X_SESSION(X);
         Window = X.StartProgram(CURVATRIX_PROGRAM);
         ASSERT_FALSE(Window.empty()) << "no painted window; the program printed:\n"
                                      << X.ProgramOutput();

@@ -198,13 +198,13 @@ TEST(Canvas, EllipseCoversItsBoxWithoutTheRightAndBottomEdges)
     EXPECT_EQ(img.pixel(12, 12), 0xFFFFFFFFu) << "inside in the brush";
 }
 
-struct EllipseCase
+struct EllipseBoxCase
 {
     const char* Name;
     QRect Box; // in the 40 by 40 pixels drawn on
 };
 
-class EllipseBox : public ::testing::TestWithParam<EllipseCase>
+class EllipseBox : public ::testing::TestWithParam<EllipseBoxCase>
 {};
 
 // Whatever the shape inside, the ellipse touches every side of its box, from (X1, Y1) up
@@ -235,11 +235,11 @@ TEST_P(EllipseBox, TouchesEverySideOfItsBoxAndNothingBeyond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
-                         ::testing::Values(EllipseCase{"Marker", {10, 10, 5, 5}},
-                                           EllipseCase{"FourByFour", {3, 30, 4, 4}},
-                                           EllipseCase{"Ball", {12, 6, 20, 20}},
-                                           EllipseCase{"Taller", {1, 2, 11, 12}},
-                                           EllipseCase{"Wider", {5, 25, 30, 7}}),
+                         ::testing::Values(EllipseBoxCase{"Marker", {10, 10, 5, 5}},
+                                           EllipseBoxCase{"FourByFour", {3, 30, 4, 4}},
+                                           EllipseBoxCase{"Ball", {12, 6, 20, 20}},
+                                           EllipseBoxCase{"Taller", {1, 2, 11, 12}},
+                                           EllipseBoxCase{"Wider", {5, 25, 30, 7}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)

@@ -536,6 +536,7 @@ TEST(ScrollBar, DraggingTheThumbChangesThePositionBeforeTheRelease)
     SendMouse(widget, QEvent::MouseButtonRelease, thumb + QPoint(20, 0), Qt::LeftButton,
               Qt::NoButton);
     EXPECT_EQ(bar->Position(), seen.back());
+}
 
 struct KeyCase
 {
