@@ -13,27 +13,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include "../support/TimerTesting.h"
 #include "StoreTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
-
-// Every timer C owns, directly or through the components it owns.
-inline std::vector<TTimer*> OwnedTimers(TComponent* C)
-{
-    std::vector<TTimer*> out;
-    for (TComponent* owned : C->Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(owned)) {
-            out.push_back(t);
-        } else if (owned) {
-            const std::vector<TTimer*> deeper = OwnedTimers(owned);
-            out.insert(out.end(), deeper.begin(), deeper.end());
-        }
-    }
-    return out;
-}
 
 // QTest remembers the buttons it pressed; a test that ends with one down lets it go here.
 inline void ReleaseAllButtons()

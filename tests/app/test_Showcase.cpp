@@ -88,16 +88,19 @@ TEST_F(Showcase, ComponentsCarryTheRecordedValues)
 TEST_F(Showcase, FiveTimersRunAndTheTurningLabelHasNone)
 {
     EXPECT_EQ(TTimer::SystemTimersInUse(), 5);
+    EXPECT_EQ(AllOwnedTimers(*Form).size(), 5u)
+        << "the window owns them all, through its components";
+    EXPECT_EQ(OwnedTimers(*Form), std::vector<TTimer*>{Form->Timer1}) << "and Timer1 itself";
     EXPECT_EQ(Form->Timer1->Interval(), 100);
     EXPECT_TRUE(Form->Timer1->Running());
-    EXPECT_TRUE(OwnedTimers(Form->Rotateable3DLabel1).empty());
-    const auto marquee = OwnedTimers(Form->Rotateable3DLabel3);
+    EXPECT_TRUE(OwnedTimers(*Form->Rotateable3DLabel1).empty());
+    const auto marquee = OwnedTimers(*Form->Rotateable3DLabel3);
     ASSERT_EQ(marquee.size(), 1u) << "the construction timer was replaced, not kept";
     EXPECT_EQ(marquee[0]->Interval(), 150);
     for (TComponent* c : {static_cast<TComponent*>(Form->MovingBall1),
                           static_cast<TComponent*>(Form->BouncingImage1),
                           static_cast<TComponent*>(Form->BouncingImage2)}) {
-        const auto timers = OwnedTimers(c);
+        const auto timers = OwnedTimers(*c);
         ASSERT_EQ(timers.size(), 1u) << c->Name();
         EXPECT_EQ(timers[0]->Interval(), 10);
         EXPECT_TRUE(timers[0]->Running());
@@ -145,7 +148,7 @@ TEST_F(Showcase, TheMarqueeScrollsLeftAndComesBackAroundItsCentre)
     EXPECT_EQ(centre(), QPoint(353, 36));
 
     const std::string recorded = marquee->Caption();
-    TTimer* timer = OwnedTimers(marquee).at(0);
+    TTimer* timer = AllOwnedTimers(*marquee).at(0);
     std::string expected = recorded;
     for (size_t i = 1; i <= recorded.size(); ++i) {
         timer->Tick();
@@ -167,7 +170,7 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
         start.push_back(c->BoundsRect());
     for (int tick = 0; tick < 2000; ++tick) {
         for (TControl* c : movers)
-            OwnedTimers(c).at(0)->Tick();
+            AllOwnedTimers(*c).at(0)->Tick();
     }
     for (size_t i = 0; i < movers.size(); ++i) {
         SCOPED_TRACE(movers[i]->Name());

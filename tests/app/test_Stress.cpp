@@ -154,7 +154,7 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
 
     auto tickAnimation = [&] {
         // Afresh: a label may have replaced its timer.
-        const std::vector<TTimer*> timers = OwnedTimers(Form.get());
+        const std::vector<TTimer*> timers = AllOwnedTimers(*Form);
         const int rounds = uniform(1, 40);
         for (int r = 0; r < rounds; ++r)
             for (TTimer* t : timers)

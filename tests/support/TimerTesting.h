@@ -25,10 +25,12 @@ inline std::vector<TTimer*> AllOwnedTimers(const TComponent& Component)
 {
     std::vector<TTimer*> timers;
     for (TComponent* c : Component.Components()) {
-        if (auto* t = dynamic_cast<TTimer*>(c))
+        if (auto* t = dynamic_cast<TTimer*>(c)) {
             timers.push_back(t);
-        const std::vector<TTimer*> below = AllOwnedTimers(*c);
-        timers.insert(timers.end(), below.begin(), below.end());
+        } else if (c) { // an owner's list may hold the empty slot of a freed component
+            const std::vector<TTimer*> below = AllOwnedTimers(*c);
+            timers.insert(timers.end(), below.begin(), below.end());
+        }
     }
     return timers;
 }
