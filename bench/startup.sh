@@ -27,7 +27,12 @@ for _ in $(seq "$runs"); do
   t0=$(date +%s%N)
   "$BUILD/app/curvatrix" 2>/dev/null &
   pid=$!
-  until xdotool search --onlyvisible --name '^Curvatrix$' >/dev/null 2>&1; do sleep 0.002; done
+  # Polls until the window is viewable; a program that dies or never maps ends the run.
+  until xdotool search --onlyvisible --name '^Curvatrix$' >/dev/null 2>&1; do
+    kill -0 $pid 2>/dev/null || { echo "curvatrix ended before its window showed" >&2; exit 1; }
+    (($(date +%s%N) - t0 < 20000000000)) || { echo "no window within 20 s" >&2; kill $pid; exit 1; }
+    sleep 0.002
+  done
   t1=$(date +%s%N)
   kill $pid
   wait $pid 2>/dev/null || true
