@@ -45,6 +45,15 @@ std::string HowToRun(const std::string& ProgramName)
            ")";
 }
 
+// A message Qt gave while the platform was starting, kept to be passed on.
+struct TPending
+{
+    QtMsgType Type;
+    int Line;
+    QString Text;
+    std::string File, Function, Category;
+};
+
 // While it lives, a display platform that fails to start ends the program with exit code
 // 1 and one line rather than with Qt's abort; Qt's other messages of that time are
 // passed on when it goes.
@@ -72,15 +81,6 @@ public:
     TStartGuard& operator=(const TStartGuard&) = delete;
 
 private:
-    // A message Qt gave while the platform was starting, kept to be passed on.
-    struct TPending
-    {
-        QtMsgType Type;
-        int Line;
-        QString Text;
-        std::string File, Function, Category;
-    };
-
     static void Handler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
     {
         if (Type == QtFatalMsg) {
