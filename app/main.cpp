@@ -1,7 +1,7 @@
 // Curvatrix: Bezier curves through the points the user places, among animated
 // components.
 #include <cstdio>
-#include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Main.h"
@@ -20,18 +20,18 @@ int main(int argc, char** argv)
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     case TCommandLine::TAction::Error:
-        std::fprintf(stderr, "curvatrix: %s (see curvatrix --help)\n", command.Error.c_str());
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", ProgramName, command.Error.c_str(),
+                     ProgramName);
         return 2;
     case TCommandLine::TAction::Run:
         break;
     }
-    if (const std::string missing = MissingDisplay(command.Platform); !missing.empty()) {
-        std::fprintf(stderr, "curvatrix: %s\n", missing.c_str());
+    if (const std::string missing = TApplication::MissingDisplay(command.Platform, ProgramName);
+        !missing.empty()) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, missing.c_str());
         return 1;
     }
-    auto guard = std::make_unique<TDisplayGuard>(command.Platform);
-    TApplication application(argc, argv);
-    guard.reset();
+    TApplication application(argc, argv, ProgramName);
 
     // The curve mathematics reports its one fatal error through the platform's box.
     SetFatalErrorHandler(&ShowFatalErrorBox);

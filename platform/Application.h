@@ -1,21 +1,43 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 
 class QApplication;
 class TForm;
 
+// What Qt's own options on a command line ask of the platform.
+struct TQtOptions
+{
+    std::string Platform;     // the value of -platform, if given
+    std::string MissingValue; // an option that takes a value, given last without one
+};
+
 // The program: owns the forms it creates and runs the message loop until the main
 // form (the first one created) is closed.
 class TApplication : public TComponent
 {
 public:
-    // Qt sees the program's command line and takes its own options (-platform, -style,
-    // ...) out of it; Argc and Argv must outlive the application.
-    TApplication(int& Argc, char** Argv);
+    // Reads a command line as Qt will: its own options (-platform NAME, -style=NAME,
+    // -reverse and the others QApplication takes, with one dash or two, a value as the next
+    // argument or after "=") are taken, and each other argument is handed to Own, in order,
+    // until Own returns false.
+    static TQtOptions ReadQtOptions(int Argc, const char* const* Argv,
+                                    const std::function<bool(std::string_view)>& Own);
+    // Why the window cannot be shown with the display platform Qt will pick (Platform from
+    // the command line, else QT_QPA_PLATFORM, else X11), as one line saying how to run
+    // ProgramName instead; empty when nothing is known to be missing.
+    static std::string MissingDisplay(const std::string& Platform, const std::string& ProgramName);
+
+    // Qt sees the program's command line and takes its own options out of it; Argc and
+    // Argv must outlive the application. A display platform that cannot start ends the
+    // program with exit code 1 and one line on standard error, prefixed "ProgramName: ",
+    // rather than with Qt's abort; Qt's other messages of that time are passed on.
+    TApplication(int& Argc, char** Argv, const std::string& ProgramName);
     // Qt sees only the program's name.
     explicit TApplication(const char* ProgramName);
     ~TApplication() override;

@@ -52,17 +52,21 @@ run_cppcheck() {
 
 # What each layer may include of the project: bezmath and platform only themselves,
 # components the platform, app all three. Includes of anything else of the project
-# (another layer, tools, tests, bench) fail; system and Qt headers are not the project's.
+# (another layer, tools, tests, bench) fail; system headers are not the project's.
 declare -A layer_may_include=(
   [bezmath]="bezmath"
   [platform]="platform"
   [components]="components platform"
   [app]="app components platform bezmath"
 )
+# The layers that speak to Qt only through the platform: a Qt header (<QString>,
+# <QtGlobal>, <QtWidgets/QWidget>, in either form) in one of them fails.
+no_qt_layers=" app "
 
 # Resolves each include of the layers' files as the compiler would (beside the including
 # file first for the quoted form, then from the root of the tree) and reports those that
-# land in a folder the layer may not include.
+# land in a folder the layer may not include, and Qt's headers in the layers of
+# no_qt_layers.
 run_layers() {
   local tree=${1:-$root}
   echo "== layers"
@@ -76,6 +80,10 @@ run_layers() {
         resolved=$(realpath -m -s --relative-to="$tree" "$tree/$(dirname "$file")/$target")
       elif [[ -f $tree/$target ]]; then
         resolved=$(realpath -m -s --relative-to="$tree" "$tree/$target")
+      elif [[ $no_qt_layers == *" $layer "* && $target =~ ^Q[A-Za-z0-9]*(/|$) ]]; then
+        echo "$file:$number: includes Qt's $target: $layer speaks to Qt only through platform"
+        status=1
+        continue
       else
         continue
       fi

@@ -23,6 +23,12 @@ cases=(
   'OwnFolderRelative|platform/Canvas.cpp|#include "Canvas.h"|pass'
   'SystemAndQt|bezmath/BezMath.cpp|#include <vector>|pass'
   'NotInTheTree|platform/Canvas.cpp|#include "QtWidgets/QWidget"|pass'
+  'AppIncludesQt|app/Main.cpp|#include <QString>|fail'
+  'AppIncludesAQtModule|app/Main.h|#include <QtWidgets/QWidget>|fail'
+  'AppIncludesQtQuoted|app/Main.cpp|  #  include "QtGlobal"|fail'
+  'PlatformIncludesQt|platform/Canvas.cpp|#include <QString>|pass'
+  'ComponentsIncludeQt|components/Rot3DLbl.cpp|#include <QPoint>|pass'
+  'AppIncludesASystemHeader|app/Main.cpp|#include <queue>|pass'
 )
 
 failures=0
