@@ -104,8 +104,6 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
     LinePixels(From, To, clip, [&](const QRect& Run) { P.fillRect(Run, Color); });
 }
 
-// The same pixels written straight into memory: a painter call per run costs hundreds of
-// times the few pixels a run of a curve has.
 // Fills Run, in the canvas's coordinates and inside the target's clip, in memory.
 void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
@@ -115,6 +113,8 @@ void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
     }
 }
 
+// The same pixels written straight into memory: a painter call per run costs hundreds of
+// times the few pixels a run of a curve has.
 void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb Color)
 {
     const QRect clip = T.Clip.translated(-T.Origin);
