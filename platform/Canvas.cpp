@@ -104,17 +104,21 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
     LinePixels(From, To, clip, [&](const QRect& Run) { P.fillRect(Run, Color); });
 }
 
+// Fills Run, in the canvas's coordinates and inside the target's clip, in memory.
+void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
+{
+    for (int y = Run.top(); y <= Run.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(T.Bits + (y + T.Origin.y()) * T.BytesPerLine);
+        std::fill_n(line + Run.left() + T.Origin.x(), Run.width(), Color);
+    }
+}
+
 // The same pixels written straight into memory: a painter call per run costs hundreds of
 // times the few pixels a run of a curve has.
 void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb Color)
 {
     const QRect clip = T.Clip.translated(-T.Origin);
-    LinePixels(From, To, clip, [&](const QRect& Run) {
-        for (int y = Run.top(); y <= Run.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(T.Bits + (y + T.Origin.y()) * T.BytesPerLine);
-            std::fill_n(line + Run.left() + T.Origin.x(), Run.width(), Color);
-        }
-    });
+    LinePixels(From, To, clip, [&](const QRect& Run) { FillPixels(T, Run, Color); });
 }
 
 // The classic midpoint ellipse inscribed in Box (both corners inclusive), row by row:
@@ -192,6 +196,24 @@ template <class RowFn> void EllipseRows(const QRect& Box, RowFn&& Row)
                 break;
         }
     }
+}
+
+// The pixels of the ellipse in Box as runs of one row: FillRun(Run, Pen) with Pen true
+// for the outline's runs and false for the inside's. Without an outline the brush covers
+// the outline's pixels too.
+template <class FillRunFn>
+void EllipseRuns(const QRect& Box, bool Outline, bool Fill, FillRunFn&& FillRun)
+{
+    EllipseRows(Box, [&](int Y, int Left, int Right, int InnerLeft, int InnerRight) {
+        if (Fill && !Outline)
+            FillRun(QRect(Left, Y, Right - Left + 1, 1), false);
+        if (Fill && Outline && InnerLeft <= InnerRight)
+            FillRun(QRect(InnerLeft, Y, InnerRight - InnerLeft + 1, 1), false);
+        if (Outline) {
+            FillRun(QRect(Left, Y, InnerLeft - Left, 1), true);
+            FillRun(QRect(InnerRight + 1, Y, Right - InnerRight, 1), true);
+        }
+    });
 }
 
 } // namespace
@@ -273,6 +295,23 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     if (FDc.Trace)
         FDc.Trace->OnEllipse(X1, Y1, X2, Y2, Ref(FPen.Color()),
                              FBrush.Style() != TBrushStyle::bsClear, Ref(FBrush.Color()));
+    const bool outline = FPen.Style() != TPenStyle::psClear;
+    const bool fill = FBrush.Style() != TBrushStyle::bsClear;
+    const QColor pen = Rgb(FPen.Color());
+    const QColor brush = Rgb(FBrush.Color());
+    const QRect box(QPoint(std::min(X1, X2), std::min(Y1, Y2)),
+                    QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));
+    // A marker through a painter costs several times the same pixels written into memory.
+    if (TPixelTarget target; FPen.Width() <= 1 && outline && pen.alpha() == 255 &&
+                             (!fill || brush.alpha() == 255) && PixelTarget(target)) {
+        const QRect clip = target.Clip.translated(-target.Origin);
+        EllipseRuns(box, outline, fill, [&](const QRect& Run, bool Pen) {
+            if (const QRect r = Run.intersected(clip); !r.isEmpty())
+                FillPixels(target, r, Pen ? pen.rgba() : brush.rgba());
+        });
+        EndDraw();
+        return;
+    }
     QPainter* p = BeginDraw();
     if (!p)
         return;
@@ -285,23 +324,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         EndDraw();
         return;
     }
-    const bool outline = FPen.Style() != TPenStyle::psClear;
-    const bool fill = FBrush.Style() != TBrushStyle::bsClear;
-    const QColor pen = Rgb(FPen.Color());
-    const QColor brush = Rgb(FBrush.Color());
-    // Without a pen the brush covers the outline's pixels too.
-    EllipseRows(QRect(QPoint(std::min(X1, X2), std::min(Y1, Y2)),
-                      QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1)),
-                [&](int Y, int Left, int Right, int InnerLeft, int InnerRight) {
-                    if (fill && !outline)
-                        p->fillRect(QRect(Left, Y, Right - Left + 1, 1), brush);
-                    if (fill && outline && InnerLeft <= InnerRight)
-                        p->fillRect(QRect(InnerLeft, Y, InnerRight - InnerLeft + 1, 1), brush);
-                    if (outline) {
-                        p->fillRect(QRect(Left, Y, InnerLeft - Left, 1), pen);
-                        p->fillRect(QRect(InnerRight + 1, Y, Right - InnerRight, 1), pen);
-                    }
-                });
+    EllipseRuns(box, outline, fill,
+                [&](const QRect& Run, bool Pen) { p->fillRect(Run, Pen ? pen : brush); });
     EndDraw();
 }
 

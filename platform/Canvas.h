@@ -47,10 +47,10 @@ public:
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);
 
-    // Memory that the pixels of lines may be written into straight, instead of asking
-    // BeginDraw for a painter: 32-bit opaque pixels, one per canvas pixel, on which no
-    // painter is open. Origin is the canvas's (0, 0) in the memory, Clip the part the
-    // canvas may draw on there.
+    // Memory that the pixels of lines and of ellipses with a one-pixel pen may be
+    // written into straight, instead of asking BeginDraw for a painter: 32-bit opaque
+    // pixels, one per canvas pixel, on which no painter is open. Origin is the canvas's
+    // (0, 0) in the memory, Clip the part the canvas may draw on there.
     struct TPixelTarget
     {
         uchar* Bits = nullptr;

@@ -119,27 +119,45 @@ std::vector<QPoint> NavyPixels(const QImage& Image, const QRect& Area, QRgb Empt
 // The 40 by 40 paint box DrawnOnSurface draws on, on its panel's surface.
 const QRect kBoxArea(20, 20, 40, 40);
 
+// The ways a paint box's canvas reaches its panel's surface.
+enum class TSurfaceWay {
+    Memory,              // outside painting: into the surface's memory where it can
+    OwnPaint,            // while the box paints: on the painter it is given
+    AnotherControlsPaint // while a sibling paints: on the surface's open painter
+};
+
 // The surface of an 80 by 80 panel after Draw drew on the canvas of a paint box at
-// kBoxArea: straight onto the surface, and while the surface paints. Failures name which.
+// kBoxArea, one image for each way, in the order above. Failures name which.
 std::vector<QImage> DrawnOnSurface(const std::function<void(TCanvas&)>& Draw)
 {
     std::vector<QImage> out;
-    for (const bool inPaint : {false, true}) {
+    for (const TSurfaceWay way :
+         {TSurfaceWay::Memory, TSurfaceWay::OwnPaint, TSurfaceWay::AnotherControlsPaint}) {
         TPanel panel(nullptr);
         panel.SetBevelOuter(TBevelCut::bvNone);
         panel.SetBounds(0, 0, 80, 80);
         auto* box = new TPaintBox(&panel);
         box->SetParent(&panel);
         box->SetBounds(kBoxArea.x(), kBoxArea.y(), kBoxArea.width(), kBoxArea.height());
-        if (inPaint)
+        if (way == TSurfaceWay::OwnPaint)
             box->OnPaint = [&](TObject*) { Draw(*box->Canvas()); };
+        if (way == TSurfaceWay::AnotherControlsPaint) {
+            // Painted after the box, in the panel's corner.
+            auto* sibling = new TPaintBox(&panel);
+            sibling->SetParent(&panel);
+            sibling->SetBounds(0, 0, 5, 5);
+            sibling->OnPaint = [&](TObject*) { Draw(*box->Canvas()); };
+        }
         panel.Update();
-        if (!inPaint)
+        if (way == TSurfaceWay::Memory)
             Draw(*box->Canvas());
         out.push_back(panel.SurfaceImage());
     }
     return out;
 }
+
+const char* const kSurfaceWayNames[] = {"into memory", "in its own paint",
+                                        "in another control's paint"};
 
 class CanvasLineTargets : public ::testing::TestWithParam<LineCase>
 {};
@@ -165,11 +183,13 @@ TEST_P(CanvasLineTargets, PaintTheSamePixelsWhereverTheyDraw)
     EXPECT_EQ(NavyPixels(small.Finish(), QRect(0, 0, 40, 40), Background), expected) << "image";
 
     const QRgb face = ColorToQColor(clBtnFace).rgb();
-    for (const QImage& surface : DrawnOnSurface([&](TCanvas& C) { draw(C, QPoint(0, 0)); })) {
-        EXPECT_EQ(NavyPixels(surface, kBoxArea, face), expected);
+    const std::vector<QImage> surfaces = DrawnOnSurface([&](TCanvas& C) { draw(C, QPoint(0, 0)); });
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        EXPECT_EQ(NavyPixels(surfaces[i], kBoxArea, face), expected) << kSurfaceWayNames[i];
         for (const QRect& outside : {QRect(0, 0, 80, 20), QRect(0, 60, 80, 20),
                                      QRect(0, 20, 20, 40), QRect(60, 20, 20, 40)})
-            EXPECT_TRUE(NavyPixels(surface, outside, face).empty()) << "outside the box";
+            EXPECT_TRUE(NavyPixels(surfaces[i], outside, face).empty())
+                << "outside the box, " << kSurfaceWayNames[i];
     }
 }
 
@@ -241,6 +261,77 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
                                            EllipseBoxCase{"Taller", {1, 2, 11, 12}},
                                            EllipseBoxCase{"Wider", {5, 25, 30, 7}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The pixels of Area row by row: '#' red, 'o' navy, '.' Empty, '?' anything else.
+std::vector<std::string> MarkerRows(const QImage& Image, const QRect& Area, QRgb Empty)
+{
+    std::vector<std::string> rows;
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        std::string row;
+        for (int x = Area.left(); x <= Area.right(); ++x) {
+            const QRgb c = Image.pixel(x, y);
+            row += c == 0xFFFF0000u ? '#' : c == 0xFF000080u ? 'o' : c == Empty ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct EllipseTargetCase
+{
+    const char* Name;
+    QRect Box; // in the 40 by 40 pixels drawn on; may reach beyond them
+    TBrushStyle Brush;
+};
+
+class CanvasEllipseTargets : public ::testing::TestWithParam<EllipseTargetCase>
+{};
+
+// The same ellipse drawn whole into an image, and onto a surface into its memory and
+// through a painter: the same pixels, clipped to the 40 by 40 pixels of the paint box.
+TEST_P(CanvasEllipseTargets, PaintTheSamePixelsWhereverTheyDraw)
+{
+    const EllipseTargetCase& c = GetParam();
+    auto draw = [&](TCanvas& Canvas, QPoint Offset) {
+        Canvas.Pen()->SetColor(clRed);
+        Canvas.Brush()->SetColor(clNavy);
+        Canvas.Brush()->SetStyle(c.Brush);
+        const QRect b = c.Box.translated(Offset);
+        Canvas.Ellipse(b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+    };
+    ImageCanvas whole(120);
+    draw(whole.Canvas, QPoint(40, 40));
+    const QImage wholeImage = whole.Finish();
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    // The panel's 80 by 80 pixels, of which only the paint box's show the ellipse.
+    std::vector<std::string> expected = MarkerRows(wholeImage, QRect(20, 20, 80, 80), Background);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (!kBoxArea.contains(x, y))
+                expected[size_t(y)][size_t(x)] = '.';
+    const std::vector<QImage> surfaces = DrawnOnSurface([&](TCanvas& C) { draw(C, QPoint(0, 0)); });
+    for (size_t i = 0; i < surfaces.size(); ++i)
+        EXPECT_EQ(MarkerRows(surfaces[i], QRect(0, 0, 80, 80), face), expected)
+            << kSurfaceWayNames[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ellipses, CanvasEllipseTargets,
+    ::testing::Values(
+        EllipseTargetCase{"Marker", {10, 10, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"Ball", {12, 6, 11, 12}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"ClearBall", {12, 6, 11, 12}, TBrushStyle::bsClear},
+        EllipseTargetCase{"MarkerOverTheLeftEdge", {-2, 10, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerOverTheRightEdge", {38, 10, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerOverTheTopEdge", {10, -2, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerOverTheBottomEdge", {10, 37, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerOnTheTopLeftCorner", {-1, -1, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerOnTheBottomRightCorner", {37, 37, 5, 5}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"MarkerJustOutside", {40, 10, 4, 4}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"LargerThanTheBox", {-6, -3, 52, 47}, TBrushStyle::bsSolid},
+        EllipseTargetCase{"ClearOverTwoEdges", {-7, 20, 30, 33}, TBrushStyle::bsClear},
+        EllipseTargetCase{"FlatOverTheRightEdge", {25, 30, 30, 3}, TBrushStyle::bsSolid}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
 {
