@@ -133,9 +133,15 @@ std::string Svg()
             size_t at = 0;
             for (char c : s.Commands) {
                 const size_t count = c == 'Q' ? 4 : 2;
-                d += (d.empty() ? "" : " ") + std::string(1, c);
-                for (size_t k = 0; k < count; ++k)
-                    d += " " + Number(n[at + k]);
+                // Appended piece by piece: GCC 12 at -O3 warns falsely (restrict) on
+                // "literal" + std::string here.
+                if (!d.empty())
+                    d += ' ';
+                d += c;
+                for (size_t k = 0; k < count; ++k) {
+                    d += ' ';
+                    d += Number(n[at + k]);
+                }
                 at += count;
             }
             svg += "  <path d=\"" + d + "\"" + Paint(s) + "/>\n";
