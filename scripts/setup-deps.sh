@@ -19,11 +19,11 @@ run_packages=(
 # model the curve tests compare against; xdotool drives the
 # window in the end-to-end tests, the soak and memcheck; gdb reads the soak's counters;
 # valgrind runs memcheck; the package test validates the desktop entry, the metainfo
-# (appstreamcli) and the .deb (lintian); the format check and cppcheck run first.
+# (appstreamcli), the manual page (man) and the .deb (lintian); the format check and cppcheck run first.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xdotool gdb valgrind
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian man-db
   clang-format clang-tidy cppcheck
 )
 
