@@ -16,10 +16,10 @@ run_packages=(
   xvfb x11-apps x11-utils netpbm
 )
 # googletest and Google Benchmark for the test and benchmark programs; GMP for the exact
-# model the curve tests compare against; xdotool drives the
-# window in the end-to-end tests, the soak and memcheck; gdb reads the soak's counters;
-# valgrind runs memcheck; the package test validates the desktop entry, the metainfo
-# (appstreamcli), the manual page (man) and the .deb (lintian); the format check and cppcheck run first.
+# model the curve tests compare against; xdotool drives the window in the end-to-end
+# tests, the soak and memcheck; gdb reads the soak's counters; valgrind runs memcheck;
+# the package test validates the desktop entry, the metainfo (appstreamcli), the manual
+# page (man) and the .deb (lintian); the format check and cppcheck run first.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xdotool gdb valgrind
