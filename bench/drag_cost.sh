@@ -8,13 +8,13 @@
 # spent before the press with no input (the window's animation), and with it. Then the
 # parts of a move, measured in process by bench_drawing.
 #
-#   bash bench/drag_cost.sh [MOVES [INTERVAL_MS [ROUNDS]]]   (defaults 1000, 4 and 3;
+#   bash bench/drag_cost.sh [MOVES [INTERVAL_MS [ROUNDS]]]   (defaults 1000, 4 and 7;
 #                                                              BUILD=dir to choose a build)
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
 moves=${1:-1000}
 interval=${2:-4}
-rounds=${3:-3}
+rounds=${3:-7} # with 3, one loaded round moved the median ratio by a quarter
 idle=3
 
 bench_build drag_probe drag_floor bench_drawing
