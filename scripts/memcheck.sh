@@ -71,9 +71,18 @@ xdo() { xdotool "$@" 2>/dev/null || true; }
 window=
 for _ in $(seq 600); do
   window=$(painted_window Curvatrix) && break
+  kill -0 "$vg_pid" 2>/dev/null || break
   sleep 0.2
 done
-[[ -n $window ]] || { echo "memcheck: the window did not appear" >&2; tail -n 30 "$log"; exit 1; }
+if [[ -z $window ]]; then
+  echo "memcheck: the window did not appear" >&2
+  kill -0 "$vg_pid" 2>/dev/null || echo "memcheck: the program ended before it showed" >&2
+  # Whether the X server still answers tells a server fault from the program's own.
+  xdpyinfo >/dev/null 2>&1 && echo "memcheck: $DISPLAY answers" >&2 ||
+    echo "memcheck: $DISPLAY does not answer" >&2
+  tail -n 30 "$log"
+  exit 1
+fi
 eval "$(xdo getwindowgeometry --shell "$window")"
 ox=$X oy=$Y
 

@@ -25,7 +25,10 @@
 xvfb_screen_default=1024x768x24
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
-  exec Xvfb -displayfd 1 -screen 0 "${1:-$xvfb_screen_default}" -nolisten tcp \
+  # -noreset: a server resets when its last client leaves, and a program that connects
+  # during the reset (a slow start under valgrind, while a poll's xwininfo has just left)
+  # is refused.
+  exec Xvfb -displayfd 1 -screen 0 "${1:-$xvfb_screen_default}" -nolisten tcp -noreset \
     </dev/null 2>/dev/null
 fi
 
