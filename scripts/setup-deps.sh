@@ -19,12 +19,19 @@ run_packages=(
 # model the curve tests compare against; xdotool drives the window in the end-to-end
 # tests, the soak and memcheck; gdb reads the soak's counters; valgrind runs memcheck;
 # the package test validates the desktop entry, the metainfo (appstreamcli), the manual
-# page (man) and the .deb (lintian); the format check and cppcheck run first.
+# page (man) and the .deb (lintian); the format check and cppcheck run first. The
+# desktop tests run the window under a real window manager (openbox), a headless Wayland
+# compositor (weston, with Qt's Wayland plugin) and the accessibility bus (at-spi2-core
+# under dbus-run-session, read by python3-pyatspi). clang builds the tree a second time;
+# the cross compilers and qemu-user build and run the curve tests for arm64 and riscv64.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xdotool gdb valgrind
   desktop-file-utils appstream lintian man-db
-  clang-format clang-tidy cppcheck
+  clang-format clang-tidy cppcheck clang
+  openbox weston qt6-wayland
+  dbus dbus-daemon at-spi2-core python3-pyatspi
+  g++-aarch64-linux-gnu g++-riscv64-linux-gnu qemu-user
 )
 
 case ${1:-} in
