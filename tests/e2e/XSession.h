@@ -49,8 +49,11 @@ public:
         });
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
-        if (ready && ok)
-            FDisplay = ":" + std::to_string(number);
+        if (ready && ok) {
+            // Appended, not ":" + std::string: GCC 12 at -O3 warns falsely (restrict) there.
+            FDisplay = ':';
+            FDisplay += std::to_string(number);
+        }
     }
     ~XSession()
     {

@@ -110,7 +110,10 @@ QRect Changed(const QImage& A, const QImage& B, QRect Area)
 
 TEST_F(EndToEnd, TheShowcaseMovesByItselfAndOnlyThere)
 {
-    const auto [ox, oy] = Origin;
+    // Plain variables, not a structured binding: the lambda below captures them, which
+    // Clang allows only from version 16.
+    const int ox = Origin.first;
+    const int oy = Origin.second;
     const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-1.png");
     ASSERT_FALSE(a.isNull());
     // Until the label has turned and the strip has moved far enough; then nothing else

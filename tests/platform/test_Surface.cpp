@@ -50,8 +50,14 @@ struct Surface
 
     void Record(TPaintBox* Box, const std::string& Name)
     {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (restrict) on
+        // "literal" + std::string.
         auto at = [](int16_t X, int16_t Y) {
-            return " " + std::to_string(X) + "," + std::to_string(Y);
+            std::string Text(1, ' ');
+            Text += std::to_string(X);
+            Text += ',';
+            Text += std::to_string(Y);
+            return Text;
         };
         Box->OnMouseDown = [=, this](TObject*, TMouseButton B, TShiftState S, int16_t X,
                                      int16_t Y) {
