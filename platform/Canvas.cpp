@@ -218,6 +218,27 @@ void EllipseRuns(const QRect& Box, bool Outline, bool Fill, FillRunFn&& FillRun)
 
 } // namespace
 
+class TCanvas::TDrawScope
+{
+public:
+    explicit TDrawScope(TCanvas& Canvas) : FCanvas(Canvas), FPainter(Canvas.BeginDraw()) {}
+    ~TDrawScope()
+    {
+        if (FPainter)
+            FCanvas.EndDraw();
+    }
+    TDrawScope(const TDrawScope&) = delete;
+    TDrawScope& operator=(const TDrawScope&) = delete;
+
+    explicit operator bool() const { return FPainter != nullptr; }
+    QPainter& operator*() const { return *FPainter; }
+    QPainter* operator->() const { return FPainter; }
+
+private:
+    TCanvas& FCanvas;
+    QPainter* const FPainter;
+};
+
 TCanvas::TCanvas()
 {
     FFont.OnChange = [this](TFont*) { FontChanged(); };
@@ -283,10 +304,8 @@ void TCanvas::LineTo(int X, int Y)
     const QColor color = Rgb(FPen.Color());
     if (TPixelTarget target; color.alpha() == 255 && PixelTarget(target)) {
         DrawLinePixels(target, from, to, color.rgba());
-        EndDraw();
-    } else if (QPainter* p = BeginDraw()) {
+    } else if (const TDrawScope p(*this); p) {
         DrawLinePixels(*p, from, to, color);
-        EndDraw();
     }
 }
 
@@ -309,10 +328,9 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
             if (const QRect r = Run.intersected(clip); !r.isEmpty())
                 FillPixels(target, r, Pen ? pen.rgba() : brush.rgba());
         });
-        EndDraw();
         return;
     }
-    QPainter* p = BeginDraw();
+    const TDrawScope p(*this);
     if (!p)
         return;
     if (FPen.Width() > 1) {
@@ -321,12 +339,10 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         ApplyPen(*p, FPen);
         ApplyBrush(*p, FBrush);
         p->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
-        EndDraw();
         return;
     }
     EllipseRuns(box, outline, fill,
                 [&](const QRect& Run, bool Pen) { p->fillRect(Run, Pen ? pen : brush); });
-    EndDraw();
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& Points)
@@ -336,35 +352,32 @@ void TCanvas::Polygon(const std::vector<QPoint>& Points)
                              Ref(FBrush.Color()));
     if (Points.empty())
         return;
-    QPainter* p = BeginDraw();
+    const TDrawScope p(*this);
     if (!p)
         return;
     ApplyPen(*p, FPen);
     ApplyBrush(*p, FBrush);
     p->drawPolygon(Points.data(), static_cast<int>(Points.size()));
-    EndDraw();
 }
 
 void TCanvas::FillRect(const QRect& Rect)
 {
-    QPainter* p = BeginDraw();
+    const TDrawScope p(*this);
     if (!p)
         return;
     if (FBrush.Style() != TBrushStyle::bsClear)
         p->fillRect(Rect, Rgb(FBrush.Color()));
-    EndDraw();
 }
 
 void TCanvas::Draw(int X, int Y, const QImage& Image)
 {
     if (Image.isNull())
         return;
-    QPainter* p = BeginDraw();
+    const TDrawScope p(*this);
     if (!p)
         return;
     // One picture pixel per design pixel, whatever the surface's resolution.
     p->drawImage(QRect(X, Y, Image.width(), Image.height()), Image);
-    EndDraw();
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
@@ -375,19 +388,21 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     if (FDc.Trace && FDc.Font)
         FDc.Trace->OnTextOut(X, Y, Text, Gdi::Description(FDc.Font), FDc.TextColor, opaque,
                              Ref(FBrush.Color()));
-    if (QPainter* p = FDc.Font ? BeginDraw() : nullptr) {
-        const QFont& font = Gdi::QtFont(FDc.Font);
-        p->save();
-        // The text turns counter-clockwise about the top-left of its cell.
-        p->translate(X, Y);
-        p->rotate(-Gdi::EscapementDegrees(FDc.Font));
-        if (opaque)
-            p->fillRect(QRect(QPoint(0, 0), extent), Rgb(FBrush.Color()));
-        p->setFont(font);
-        p->setPen(ToQColor(FDc.TextColor));
-        p->drawText(QPoint(0, QFontMetrics(font).ascent()), Latin1(Text));
-        p->restore();
-        EndDraw();
+    // Without a font selected nothing is drawn, and no painter is asked for.
+    if (FDc.Font) {
+        if (const TDrawScope p(*this); p) {
+            const QFont& font = Gdi::QtFont(FDc.Font);
+            p->save();
+            // The text turns counter-clockwise about the top-left of its cell.
+            p->translate(X, Y);
+            p->rotate(-Gdi::EscapementDegrees(FDc.Font));
+            if (opaque)
+                p->fillRect(QRect(QPoint(0, 0), extent), Rgb(FBrush.Color()));
+            p->setFont(font);
+            p->setPen(ToQColor(FDc.TextColor));
+            p->drawText(QPoint(0, QFontMetrics(font).ascent()), Latin1(Text));
+            p->restore();
+        }
     }
     FPenPos = QPoint(X + extent.width(), Y);
 }

@@ -48,9 +48,9 @@ public:
     int TextHeight(const std::string& Text);
 
     // Memory that the pixels of lines and of ellipses with a one-pixel pen may be
-    // written into straight, instead of asking BeginDraw for a painter: 32-bit opaque
-    // pixels, one per canvas pixel, on which no painter is open. Origin is the canvas's
-    // (0, 0) in the memory, Clip the part the canvas may draw on there.
+    // written into straight, instead of drawing with a painter: 32-bit opaque pixels,
+    // one per canvas pixel, on which no painter is open. Origin is the canvas's (0, 0) in
+    // the memory, Clip the part the canvas may draw on there.
     struct TPixelTarget
     {
         uchar* Bits = nullptr;
@@ -64,17 +64,22 @@ public:
     void Detach();
 
 protected:
-    bool Attached() const { return FAttached != nullptr; }
-    // The painter to draw with now, or nullptr when there is nothing to draw on.
-    virtual QPainter* BeginDraw();
-    // Called after each drawing operation that BeginDraw gave a painter or PixelTarget
-    // memory for; the painter is not used again after it.
-    virtual void EndDraw() {}
-    // Fills Target and returns true where the canvas may write its pixels into memory;
-    // by default it never may.
-    virtual bool PixelTarget(TPixelTarget& /*Target*/) { return false; }
+    // The painter given to Attach, while attached.
+    QPainter* Attached() const { return FAttached; }
 
 private:
+    // The painter of one drawing operation: asked for when the operation starts and given
+    // back when it ends, however it ends (an exception included).
+    class TDrawScope;
+
+    // The painter to draw with now, or nullptr when there is nothing to draw on; only a
+    // TDrawScope asks, and it calls EndDraw for every painter it was given.
+    virtual QPainter* BeginDraw();
+    virtual void EndDraw() {}
+    // Fills Target and returns true where the canvas may write its pixels into memory for
+    // this one operation (nothing is held open); by default it never may.
+    virtual bool PixelTarget(TPixelTarget& /*Target*/) { return false; }
+
     void RequireFont();
     void FontChanged();
 

@@ -11,10 +11,10 @@ class TControlCanvas : public TCanvas
 public:
     explicit TControlCanvas(TGraphicControl* Control) : FControl(Control) {}
 
-protected:
+private:
     QPainter* BeginDraw() override
     {
-        if (QPainter* p = TCanvas::BeginDraw())
+        if (QPainter* p = Attached())
             return p;
         TWinControl* parent = DirectParent();
         return parent ? parent->BeginDirect(*FControl) : nullptr;
@@ -32,7 +32,6 @@ protected:
         return parent && parent->DirectPixels(*FControl, Target);
     }
 
-private:
     // The parent drawn on straight: outside painting, while the control shows.
     TWinControl* DirectParent() const
     {

@@ -375,6 +375,53 @@ void TWinControl::EnsureSurface()
     FInvalid = QRegion(QRect(QPoint(0, 0), size));
 }
 
+// The surface's painter, open for rendering while this lives: whatever way the rendering
+// ends (a child's Paint may throw), the painter is closed again.
+class TWinControl::TRendering
+{
+public:
+    explicit TRendering(TWinControl& Control) : FControl(Control)
+    {
+        FControl.FPainter.begin(&FControl.FSurface);
+        FControl.FRendering = true;
+    }
+    ~TRendering()
+    {
+        FControl.FRendering = false;
+        FControl.FPainter.end();
+    }
+    TRendering(const TRendering&) = delete;
+    TRendering& operator=(const TRendering&) = delete;
+
+    // The painter set up for one graphic child, with the child's canvas attached to it,
+    // until destroyed.
+    class TChild
+    {
+    public:
+        TChild(QPainter& Painter, TGraphicControl& Control) : FPainter(Painter), FControl(Control)
+        {
+            FPainter.save();
+            FPainter.translate(Control.Left(), Control.Top());
+            FPainter.setClipRect(QRect(0, 0, Control.Width(), Control.Height()), Qt::IntersectClip);
+            Control.Canvas()->Attach(&FPainter);
+        }
+        ~TChild()
+        {
+            FControl.Canvas()->Detach();
+            FPainter.restore();
+        }
+        TChild(const TChild&) = delete;
+        TChild& operator=(const TChild&) = delete;
+
+    private:
+        QPainter& FPainter;
+        TGraphicControl& FControl;
+    };
+
+private:
+    TWinControl& FControl;
+};
+
 void TWinControl::RenderInvalid()
 {
     // Not again from inside a paint: what is marked meanwhile waits for the event loop.
@@ -383,8 +430,7 @@ void TWinControl::RenderInvalid()
     // Taken before painting: a child that resizes itself while painting marks anew.
     const QRegion region = FInvalid;
     FInvalid = QRegion();
-    FPainter.begin(&FSurface);
-    FRendering = true;
+    const TRendering rendering(*this);
     FPainter.setClipRegion(region);
     PaintWindow(FPainter, region.boundingRect());
     for (size_t i = 0; i < FControls.size(); ++i) {
@@ -393,16 +439,9 @@ void TWinControl::RenderInvalid()
         auto* g = static_cast<TGraphicControl*>(FControls[i]);
         if (!g->Visible() || !region.intersects(g->BoundsRect()))
             continue;
-        FPainter.save();
-        FPainter.translate(g->Left(), g->Top());
-        FPainter.setClipRect(QRect(0, 0, g->Width(), g->Height()), Qt::IntersectClip);
-        g->Canvas()->Attach(&FPainter);
+        const TRendering::TChild child(FPainter, *g);
         g->Paint();
-        g->Canvas()->Detach();
-        FPainter.restore();
     }
-    FRendering = false;
-    FPainter.end();
 }
 
 void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)

@@ -105,6 +105,8 @@ private:
     // once until the next paint.
     void DirectTo(const TGraphicControl& Control);
 
+    class TRendering;
+
     // Makes the surface fit the client size at the screen's resolution (as the last paint
     // found it), unless a painter is open on it.
     void EnsureSurface();

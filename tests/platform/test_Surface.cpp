@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,30 @@ TEST(DirectDrawing, FromInsideAnotherControlsPaintLandsOnTheSurface)
     EXPECT_EQ(img.pixel(110, 50), Red) << "the line";
     EXPECT_EQ(img.pixel(145, 55), Red) << "the ellipse";
     EXPECT_EQ(img.pixel(95, 50), Face) << "clipped to the control drawn on";
+}
+
+// A paint that throws: the exception reaches the caller of Update, and the surface's
+// painter is closed behind it, so the next repaint paints and the canvas that was being
+// painted draws straight onto the surface again.
+TEST(SurfacePainter, APaintThatThrowsLeavesNoPainterOpen)
+{
+    Surface s;
+    s.Left->OnPaint = [](TObject*) { throw std::runtime_error("paint failed"); };
+    s.Panel->Invalidate();
+    EXPECT_THROW(s.Panel->Update(), std::runtime_error);
+
+    s.Left->OnPaint = [&](TObject*) {
+        s.Left->Canvas()->Brush()->SetColor(clRed);
+        s.Left->Canvas()->FillRect(QRect(0, 0, 10, 10));
+    };
+    s.Panel->Invalidate();
+    s.Panel->Update();
+    EXPECT_EQ(s.Panel->SurfaceImage().pixel(15, 15), Red) << "repainted";
+
+    s.Left->Canvas()->Pen()->SetColor(clRed);
+    s.Left->Canvas()->MoveTo(0, 40);
+    s.Left->Canvas()->LineTo(30, 40);
+    EXPECT_EQ(s.Panel->SurfaceImage().pixel(20, 50), Red) << "drawn straight on";
 }
 
 // ---- where mouse events go ------------------------------------------------------------------
