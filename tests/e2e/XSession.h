@@ -1,10 +1,11 @@
 #pragma once
 
 // Runs the real program on its own virtual X display and drives it as a user would:
-// xdotool for the mouse, xwd for screenshots. The display comes from
-// scripts/lib/xvfb.sh, the project's one way of starting Xvfb: the server picks a free
-// display itself, so sessions may run side by side. Nothing here sleeps for a fixed
-// time: every wait polls for what it needs, up to a timeout.
+// xdotool for the mouse, xwd for screenshots, openbox as the window manager where a test
+// starts one. The display comes from scripts/lib/xvfb.sh, the project's one way of
+// starting Xvfb: the server picks a free display itself, so sessions may run side by
+// side. Nothing here sleeps for a fixed time: every wait polls for what it needs, up to a
+// timeout.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QImage>
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #ifndef CURVATRIX_SOURCE_DIR
@@ -58,6 +62,7 @@ public:
     ~XSession()
     {
         StopProgram();
+        Stop(FWindowManager);
         Stop(FXvfb);
     }
     XSession(const XSession&) = delete;
@@ -86,16 +91,52 @@ public:
             .contains(QString::fromStdString(Test));
     }
 
+    // Starts openbox (Debian package openbox) on the session's display, with its default
+    // configuration rather than the user's, and waits until it manages windows: from then
+    // on every window mapped gets its frame. "" when it does, else why not.
+    std::string StartWindowManager()
+    {
+        const std::pair<std::string, std::string> tools[] = {{"openbox", "openbox"},
+                                                             {"xprop", "x11-utils"}};
+        for (const auto& [tool, package] : tools)
+            if (std::system(("command -v " + tool + " >/dev/null").c_str()) != 0)
+                return tool + " is missing (Debian package " + package +
+                       "; scripts/setup-deps.sh installs it)";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(FDisplay));
+        env.insert("XDG_CONFIG_HOME", FConfigHome.path());
+        FWindowManager.setProcessEnvironment(env);
+        FWindowManager.setProgram("openbox");
+        FWindowManager.setArguments({"--sm-disable"});
+        FWindowManager.setStandardOutputFile(QProcess::nullDevice());
+        FWindowManager.setStandardErrorFile(QProcess::nullDevice());
+        FWindowManager.start();
+        // The window manager names its check window on the root once it has taken over
+        // the root window's structure requests.
+        const bool manages = WaitUntil([&] {
+            return FWindowManager.state() == QProcess::NotRunning ||
+                   Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                       std::string::npos;
+        });
+        if (!manages || FWindowManager.state() == QProcess::NotRunning)
+            return "openbox did not start on " + FDisplay;
+        return "";
+    }
+
     // Starts the program at a screen resolution (design scale by default); returns its
     // window id once the window is shown and painted, or "" when it is not within the
-    // timeout.
-    std::string StartProgram(const std::string& Path, int Dpi = 120)
+    // timeout. Environment adds to or overrides the variables set for it.
+    std::string
+    StartProgram(const std::string& Path, int Dpi = 120,
+                 const std::vector<std::pair<std::string, std::string>>& Environment = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(FDisplay));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
         env.insert("QT_FONT_DPI", QString::number(Dpi));
+        for (const auto& [name, value] : Environment)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         FProgram.setProcessEnvironment(env);
         FProgram.setProgram(QString::fromStdString(Path));
         // Into a file: nothing reads a pipe while the test drives the window.
@@ -240,6 +281,8 @@ private:
     }
 
     QProcess FXvfb;
+    QProcess FWindowManager;
+    QTemporaryDir FConfigHome;
     QProcess FProgram;
     std::string FDisplay;
     QTemporaryFile FOutput;
