@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/Main.h"
 #include "app/Version.h"
 #include "platform/Application.h"
 
@@ -29,6 +30,9 @@ TCommandLine ParseCommandLine(int Argc, const char* const* Argv)
 
 std::string UsageText()
 {
+    std::string keys = "Toolbar keys:\n";
+    for (const TShortCutKey& k : ToolbarShortCuts())
+        keys += "  " + (std::string(k.Keys) + "          ").substr(0, 10) + k.Caption + "\n";
     return "Usage: curvatrix [--help] [--version] [Qt options such as -platform NAME]\n"
            "\n"
            "Draw Bezier curves through up to 30 control points placed with the mouse.\n"
@@ -38,6 +42,8 @@ std::string UsageText()
            "polygon and ends the program; the scroll bar sets the smoothness (2 to 300\n"
            "curve points) and has the keyboard focus: arrow keys, Page Up, Page Down,\n"
            "Home and End move it.\n"
+           "\n" +
+           keys +
            "\n"
            "  --help      show this text and exit\n"
            "  --version   show the version and exit\n"

@@ -108,7 +108,29 @@ void DescribeForAssistiveTechnology(TForm1& F)
     F.lblNumOfPnts->SetAccessibleCaption(F.Label1);
 }
 
+// The toolbar's buttons click from the keyboard too, and screen readers say the keys.
+void AssignShortCuts(TForm1& F)
+{
+    for (const TShortCutKey& k : ToolbarShortCuts()) {
+        for (TComponent* c : F.Components()) {
+            if (auto* button = dynamic_cast<TSpeedButton*>(c); button && c->Name() == k.Button)
+                button->AddShortCut(k.Keys);
+        }
+    }
+}
+
 } // namespace
+
+std::span<const TShortCutKey> ToolbarShortCuts()
+{
+    static constexpr TShortCutKey keys[] = {
+        {"spdBtnStart", "Start", "Alt+S"},        {"spdBtnClear", "Clear", "Alt+C"},
+        {"spdBtnCtrlPnts", "Ctrl.Pnts", "Alt+P"}, {"spdBtnCtrlLine", "Ctrl.Line", "Alt+L"},
+        {"spdBtnRedraw", "Redraw", "Alt+R"},      {"spdBtnDrag", "Drag", "Alt+D"},
+        {"spdBtnExit", "EXIT", "Alt+X"},          {"spdBtnExit", "EXIT", "Ctrl+Q"},
+    };
+    return keys;
+}
 
 void PlaceAfter(const TControl& Before, TControl& Control, int Gap)
 {
@@ -179,6 +201,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PlaceAfter(*Label1, *lblNumOfPnts, space);
     EndBefore(*Label2, *ScrollBar1, space);
     DescribeForAssistiveTechnology(*this);
+    AssignShortCuts(*this);
 }
 
 void TForm1::Exit1Click(TObject*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "bezmath/BezMath.h"
 #include "platform/Control.h"
@@ -86,6 +87,17 @@ void PlaceAfter(const TControl& Before, TControl& Control, int Gap);
 // Moves Control to end Gap pixels before After's left edge when it reaches into After;
 // otherwise leaves it where it is.
 void EndBefore(TControl& Control, const TControl& After, int Gap);
+
+// A toolbar button's shortcut: the button's name in the form description, its caption
+// and the keys that click it.
+struct TShortCutKey
+{
+    const char* Button;
+    const char* Caption;
+    const char* Keys;
+};
+// Every toolbar shortcut, in the order of the toolbar.
+std::span<const TShortCutKey> ToolbarShortCuts();
 
 // The form description the window is built from.
 std::string_view MainFormDescription();

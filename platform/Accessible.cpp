@@ -1,14 +1,16 @@
 #include "platform/Accessible.h"
 
+#include <string>
+#include <utility>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/GraphicControl.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/PaintBox.h"
+#include "platform/SpeedButton.h"
 #include "platform/SurfaceWidget.h"
 #include "platform/WinControl.h"
 
@@ -23,11 +25,25 @@ QString Text(const std::string& S)
 class TControlObject : public QObject
 {
 public:
-    explicit TControlObject(TGraphicControl* Control) : FControl(Control) {}
+    explicit TControlObject(TGraphicControl* Control)
+        : FControl(Control), FNameRead(Control->AccessibleName())
+    {}
     TGraphicControl* Control() const { return FControl; }
+
+    // Whether the name differs from the one assistive technology was given last; it is
+    // the one given from now on.
+    bool NameChanged()
+    {
+        std::string name = FControl->AccessibleName();
+        if (name == FNameRead)
+            return false;
+        FNameRead = std::move(name);
+        return true;
+    }
 
 private:
     TGraphicControl* FControl;
+    std::string FNameRead;
 };
 
 QWidget* ParentWidget(const TGraphicControl* Control)
@@ -82,11 +98,14 @@ public:
     }
     QAccessible::Role role() const override
     {
-        const TGraphicControl* c = Control();
-        if (dynamic_cast<const TCustomLabel*>(c))
+        switch (Control()->AccessibleRole()) {
+        case TAccessibleRole::StaticText:
             return QAccessible::StaticText;
-        if (dynamic_cast<const TPaintBox*>(c))
+        case TAccessibleRole::Canvas:
             return QAccessible::Canvas;
+        case TAccessibleRole::Graphic:
+            break;
+        }
         return QAccessible::Graphic;
     }
     QAccessible::State state() const override
@@ -168,8 +187,87 @@ private:
     }
 };
 
+// A speed button: a check box while it stays down when clicked, else a push button. Its
+// one action (toggle or press) is a click, as the mouse makes it; its shortcut keys are
+// the action's key bindings.
+class TSpeedButtonAccessible : public QAccessibleWidget
+{
+public:
+    TSpeedButtonAccessible(QWidget* Widget, TSpeedButton* Button)
+        : QAccessibleWidget(Widget), FButton(Button)
+    {}
+
+    QAccessible::Role role() const override
+    {
+        return Checkable() ? QAccessible::CheckBox : QAccessible::PushButton;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = Checkable();
+        s.checked = FButton->Down();
+        return s;
+    }
+    QString text(QAccessible::Text T) const override
+    {
+        if (T == QAccessible::Accelerator) {
+            const QStringList keys = KeyBindings();
+            return keys.isEmpty() ? QString() : keys.front();
+        }
+        return QAccessibleWidget::text(T);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (FButton->Enabled() && FButton->Visible())
+            names << ClickAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& Action) override
+    {
+        if (Action != ClickAction())
+            QAccessibleWidget::doAction(Action);
+        else if (FButton->Enabled() && FButton->Visible())
+            FButton->Click();
+    }
+    QStringList keyBindingsForAction(const QString& Action) const override
+    {
+        return Action == ClickAction() ? KeyBindings() : QStringList();
+    }
+
+private:
+    bool Checkable() const { return FButton->GroupIndex() != 0; }
+    QString ClickAction() const { return Checkable() ? toggleAction() : pressAction(); }
+    QStringList KeyBindings() const
+    {
+        QStringList keys;
+        for (const std::string& k : FButton->ShortCuts())
+            keys << QKeySequence::fromString(Text(k), QKeySequence::PortableText)
+                        .toString(QKeySequence::NativeText);
+        return keys;
+    }
+
+    TSpeedButton* FButton;
+};
+
+Accessibility::TEventTrace& EventTrace()
+{
+    static Accessibility::TEventTrace trace;
+    return trace;
+}
+
+void Send(QAccessibleEvent& Event)
+{
+    if (const Accessibility::TEventTrace& trace = EventTrace())
+        trace(Event.object(), Event.type());
+    QAccessible::updateAccessibility(&Event);
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* Object)
 {
+    if (TSpeedButton* button = TSpeedButton::OfWidget(Object))
+        return new TSpeedButtonAccessible(static_cast<QWidget*>(Object), button);
     if (auto* object = dynamic_cast<TControlObject*>(Object))
         return new TGraphicAccessible(object);
     if (auto* surface = dynamic_cast<TSurfaceWidget*>(Object))
@@ -198,11 +296,18 @@ std::unique_ptr<QObject> MakeObject(TGraphicControl* Control)
 
 void NameChanged(TGraphicControl* Control)
 {
-    QObject* object = Control->AccessibleObjectIfMade();
-    if (!object || !QAccessible::isActive())
+    auto* object = static_cast<TControlObject*>(Control->AccessibleObjectIfMade());
+    // Only for an object assistive technology has asked for, so sending the event makes no
+    // interface; Qt drops it when no one listens.
+    if (!object || !object->NameChanged())
         return;
     QAccessibleEvent event(object, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    Send(event);
+}
+
+void SetEventTrace(TEventTrace Trace)
+{
+    EventTrace() = std::move(Trace);
 }
 
 } // namespace Accessibility

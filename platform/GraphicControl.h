@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "platform/Accessible.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 
@@ -21,6 +22,9 @@ public:
 
     // Draws the control; the canvas is valid while it runs. Paints nothing by default.
     virtual void Paint() {}
+
+    // What the control is to assistive technology.
+    virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Graphic; }
 
     // The object assistive technology knows the control by (made when first asked for),
     // or nullptr before that.

@@ -22,6 +22,7 @@ public:
 
     void Paint() override;
     void Loaded() override;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::StaticText; }
 
     static TPropInfo PropAlignment();
     static TPropInfo PropAutoSize();

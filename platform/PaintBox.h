@@ -12,5 +12,6 @@ public:
     TNotifyEvent OnPaint;
 
     void Paint() override;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Canvas; }
     void GetPublished(TPropList& List) override;
 };

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QKeySequence>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -11,16 +13,23 @@ namespace {
 class TSpeedButtonWidget : public QToolButton
 {
 public:
-    TSpeedButtonWidget() { setFocusPolicy(Qt::NoFocus); }
+    explicit TSpeedButtonWidget(TSpeedButton& Button) : FButton(Button)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+    TSpeedButton& Button() const { return FButton; }
 
 protected:
     void nextCheckState() override {}
+
+private:
+    TSpeedButton& FButton;
 };
 
 } // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TWinControl(AOwner, std::make_unique<TSpeedButtonWidget>())
+    : TWinControl(AOwner, std::make_unique<TSpeedButtonWidget>(*this))
 {
     QToolButton* button = Button();
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -80,6 +89,23 @@ void TSpeedButton::Click()
             SetDown(false);
     }
     TWinControl::Click();
+}
+
+void TSpeedButton::AddShortCut(const std::string& Keys)
+{
+    const QKeySequence keys =
+        QKeySequence::fromString(QString::fromLatin1(Keys.c_str()), QKeySequence::PortableText);
+    // Owned by the widget; a window shortcut, as the button never has the focus.
+    auto* shortcut = new QShortcut(keys, Button());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, Button(), [this] { Click(); });
+    FShortCuts.push_back(keys.toString(QKeySequence::PortableText).toStdString());
+}
+
+TSpeedButton* TSpeedButton::OfWidget(QObject* Object)
+{
+    auto* widget = dynamic_cast<TSpeedButtonWidget*>(Object);
+    return widget ? &widget->Button() : nullptr;
 }
 
 QToolButton* TSpeedButton::Button() const

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Bitmap.h"
 #include "platform/WinControl.h"
 
+class QObject;
 class QToolButton;
 
 // A toolbar button. With a GroupIndex other than 0 it stays down: a click flips Down
 // first, then runs OnClick; putting it down pulls the other buttons of its group on
 // the same parent up; with AllowAllUp a down button can be clicked up. Setting Down
 // from code fires no OnClick.
+//
+// The button never takes the keyboard focus. A mouse click, one of its shortcut keys and
+// assistive technology's action all run Click, the one path a click takes.
 class TSpeedButton : public TWinControl
 {
 public:
@@ -25,6 +32,15 @@ public:
     // A click as the user makes it.
     void Click() override;
 
+    // Adds a key that clicks the button while its window is the active one and the
+    // button is shown and enabled, written as "Alt+S" or "Ctrl+Q".
+    void AddShortCut(const std::string& Keys);
+    // The shortcut keys in the order added, in that form.
+    const std::vector<std::string>& ShortCuts() const { return FShortCuts; }
+
+    // The button a widget shows, or nullptr when Object is no speed button's widget.
+    static TSpeedButton* OfWidget(QObject* Object);
+
     void GetPublished(TPropList& List) override;
 
 protected:
@@ -40,4 +56,5 @@ private:
     bool FAllowAllUp = false;
     bool FDown = false;
     TBitmap FGlyph;
+    std::vector<std::string> FShortCuts;
 };
