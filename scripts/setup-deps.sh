@@ -24,7 +24,9 @@ run_packages=(
 # compositor (weston, with Qt's Wayland plugin) and the accessibility bus (at-spi2-core
 # under dbus-run-session, read by python3-pyatspi). clang builds the tree a second time;
 # the cross compilers and qemu-user build and run the curve tests for arm64 and riscv64.
+# The presets of CMakePresets.json, which scripts/test.sh builds, generate for Ninja.
 test_packages=(
+  ninja-build
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xdotool gdb valgrind
   desktop-file-utils appstream lintian man-db

@@ -2,12 +2,16 @@
 # Installs what is missing, checks the formatting, runs cppcheck and checks that includes
 # point down the layers, then builds everything and runs every test headless (the install
 # rules and the Debian package included): once in a plain build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. clang-tidy is slower and runs apart:
-# scripts/lint.sh --tidy.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then it builds everything again in
+# Release and with Clang and runs every test there but the endurance runs (the soak and
+# memcheck, which exercise the same program once more at length: the test presets
+# exclude them by name, ^(soak|memcheck), so every other test, new ones included, runs
+# in all four builds). Each build is a preset of CMakePresets.json (build/<preset>), with
+# warnings as errors. clang-tidy is slower and runs apart: scripts/lint.sh --tidy.
 #
 # No test skips unless asked: a missing tool fails the test that needs it, and
 # CURVATRIX_SKIP names the tests to skip (e2e, soak, memcheck, install, package, run;
-# for example CURVATRIX_SKIP=soak,memcheck). The run ends with a summary of both builds
+# for example CURVATRIX_SKIP=soak,memcheck). The run ends with a summary of every build
 # that names every skipped test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,20 +61,26 @@ summary() {
 }
 trap summary EXIT
 
-run_suite() {
-  local name=$1
-  shift
-  local build="$root/build/$name" status=0
+run_suite() { # preset
+  local name=$1 build="$root/build/$1" status=0
+  local fresh=()
+  # A tree configured by hand or before the presets, with another generator, starts afresh.
+  if [[ -f $build/CMakeCache.txt ]] &&
+    ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+  fi
   echo "== $name build"
-  cmake -S "$root" -B "$build" "$@" >/dev/null
-  cmake --build "$build" -j"$jobs"
+  (cd "$root" && cmake --preset "$name" "${fresh[@]}" >/dev/null)
+  (cd "$root" && cmake --build --preset "$name" -j"$jobs")
   echo "== $name tests"
   rm -f "$build/ctest-junit.xml"
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 \
-    --output-junit "$build/ctest-junit.xml" || status=$?
+  (cd "$root" && ctest --preset "$name" -j"$jobs" --output-junit "$build/ctest-junit.xml") ||
+    status=$?
   [[ -f $build/ctest-junit.xml ]] && record "$name" "$build/ctest-junit.xml"
   return "$status"
 }
 
-run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite asan -DCMAKE_BUILD_TYPE=Debug -DCURVATRIX_SANITIZE=ON -DCURVATRIX_BUILD_BENCH=OFF
+run_suite plain
+run_suite asan
+run_suite release
+run_suite clang
