@@ -179,8 +179,8 @@ private:
         std::vector<TGraphicControl*> out;
         if (TWinControl* control = Control()) {
             for (TControl* c : control->Controls()) {
-                if (c->IsGraphic())
-                    out.push_back(static_cast<TGraphicControl*>(c));
+                if (TGraphicControl* g = c->AsGraphic())
+                    out.push_back(g);
             }
         }
         return out;

@@ -1,9 +1,8 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/Accessible.h"
-#include "platform/GraphicControl.h"
 #include "platform/WinControl.h"
 
 int16_t ClampToInt16(int Value)
@@ -34,24 +33,34 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 
 TControl::~TControl()
 {
+    LeaveParentOnDestruction();
+}
+
+void TControl::LeaveParentOnDestruction()
+{
     MarkDestroying();
-    if (FParent)
-        FParent->RemoveControl(this);
+    SetParentOnly(nullptr);
 }
 
 void TControl::SetParent(TWinControl* Value)
 {
     if (Value == FParent)
         return;
-    if (FParent)
-        FParent->RemoveControl(this);
-    if (Value)
-        Value->InsertControl(this);
+    SetParentOnly(Value);
     if (FParent) {
         ParentFontChanged();
         ParentColorChanged();
         ParentShowHintChanged();
     }
+}
+
+void TControl::SetParentOnly(TWinControl* Value)
+{
+    if (TWinControl* old = std::exchange(FParent, nullptr))
+        old->RemoveControl(this);
+    FParent = Value;
+    if (Value)
+        Value->InsertControl(this);
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -119,7 +128,7 @@ void TControl::SetCaption(const std::string& Value)
         return;
     FCaption = Value;
     TextChanged();
-    AccessibleTextChanged();
+    NotifyAccessibleText();
 }
 
 void TControl::SetParentFont(bool Value)
@@ -172,7 +181,7 @@ void TControl::SetHint(const std::string& Value)
         return;
     FHint = Value;
     HintChanged();
-    AccessibleTextChanged();
+    NotifyAccessibleText();
 }
 
 std::string TControl::AccessibleName() const
@@ -192,7 +201,7 @@ std::string TControl::AccessibleName() const
 void TControl::SetAccessibleName(const std::string& Value)
 {
     FAccessibleName = Value;
-    AccessibleTextChanged();
+    NotifyAccessibleText();
 }
 
 std::string TControl::AccessibleDescription() const
@@ -203,27 +212,19 @@ std::string TControl::AccessibleDescription() const
 void TControl::SetAccessibleDescription(const std::string& Value)
 {
     FAccessibleDescription = Value;
-    AccessibleTextChanged();
+    NotifyAccessibleText();
 }
 
 void TControl::SetAccessibleCaption(const TControl* Caption)
 {
     FAccessibleCaption = Caption ? Caption->Name() : std::string();
-    AccessibleTextChanged();
+    NotifyAccessibleText();
 }
 
-void TControl::AccessibleTextChanged()
+void TControl::NotifyAccessibleText()
 {
-    if (Destroying())
-        return;
-    if (!FIsGraphic) {
-        if (QWidget* w = static_cast<TWinControl*>(this)->Widget()) {
-            w->setAccessibleName(QString::fromLatin1(AccessibleName().c_str()));
-            w->setAccessibleDescription(QString::fromLatin1(AccessibleDescription().c_str()));
-        }
-        return;
-    }
-    Accessibility::NameChanged(static_cast<TGraphicControl*>(this));
+    if (!Destroying())
+        AccessibleTextChanged();
 }
 
 void TControl::SetShowHint(bool Value)

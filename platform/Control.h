@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Font.h"
 
+class TGraphicControl;
 class TWinControl;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -47,7 +48,14 @@ public:
     ~TControl() override;
 
     TWinControl* Parent() const { return FParent; }
+    // Leaves the old parent's list and joins the new one's, then takes over the new
+    // parent's font, colour and hint setting where the control follows them.
     virtual void SetParent(TWinControl* Value);
+
+    // The control as one its parent paints (a graphic control), or nullptr for a control
+    // with a window of its own.
+    virtual TGraphicControl* AsGraphic() { return nullptr; }
+    virtual const TGraphicControl* AsGraphic() const { return nullptr; }
 
     int16_t Left() const { return FLeft; }
     int16_t Top() const { return FTop; }
@@ -114,8 +122,6 @@ public:
     void SetAccessibleCaption(const TControl* Caption);
 
     TCursor Cursor() const { return FCursor; }
-    // Whether the control has no window of its own and its parent paints it.
-    bool IsGraphic() const { return FIsGraphic; }
     void SetCursor(TCursor Value) { FCursor = Value; }
 
     TNotifyEvent OnClick;
@@ -166,6 +172,12 @@ public:
     // events (accepted, inert) where the class has them, OnMouseDown, OnMouseMove, OnMouseUp.
     static void PublishMouseEvents(TPropList& List, bool WithDragEvents);
 
+    // What a parent tells its children: its font, colour or hint setting changed, and
+    // the control takes it over where it follows its parent.
+    void ParentFontChanged();
+    void ParentColorChanged();
+    void ParentShowHintChanged();
+
 protected:
     virtual void TextChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }
@@ -174,18 +186,17 @@ protected:
     virtual void VisibleChanged();
     virtual void HintChanged() {}
     virtual void BoundsChanged(const QRect& /*Old*/) {}
+    // The accessible name or description may have changed: a control with a widget
+    // hands them to it, a graphic control tells assistive technology.
+    virtual void AccessibleTextChanged() {}
 
-    // The parent's font or colour changed: take it over where the control follows it.
-    void ParentFontChanged();
-    void ParentColorChanged();
-    void ParentShowHintChanged();
-
-    friend class TWinControl;
-    friend class TGraphicControl;
+    // Marks the control destroyed and takes it off its parent's list. A graphic control
+    // calls it from its own destructor, while its parent still sees it as one and
+    // repaints the area it covered; every other control leaves in this class's.
+    void LeaveParentOnDestruction();
 
 private:
     TWinControl* FParent = nullptr;
-    bool FIsGraphic = false; // painted by its parent; known even while being destroyed
     int16_t FLeft = 0;
     int16_t FTop = 0;
     int16_t FWidth = 0;
@@ -207,9 +218,9 @@ private:
     std::string FAccessibleDescription;
     std::string FAccessibleCaption; // the sibling's name
 
-    // Hands the accessible texts to the control's widget, or tells assistive technology
-    // that a graphic control's name changed.
-    void AccessibleTextChanged();
+    // Sets FParent and keeps both parents' lists in step with it.
+    void SetParentOnly(TWinControl* Value);
+    void NotifyAccessibleText();
 };
 
 // Converts a mouse coordinate into the 16-bit range events carry.

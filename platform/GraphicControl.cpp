@@ -1,7 +1,8 @@
 #include "platform/GraphicControl.h"
 
-#include "platform/Accessible.h"
+#include <optional>
 
+#include "platform/Accessible.h"
 #include "platform/WinControl.h"
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,
@@ -17,14 +18,15 @@ private:
         if (QPainter* p = Attached())
             return p;
         TWinControl* parent = DirectParent();
-        return parent ? parent->BeginDirect(*FControl) : nullptr;
+        if (!parent)
+            return nullptr;
+        FDirect.emplace(*parent, *FControl);
+        if (!FDirect->Painter())
+            FDirect.reset();
+        return FDirect ? FDirect->Painter() : nullptr;
     }
 
-    void EndDraw() override
-    {
-        if (TWinControl* parent = DirectParent())
-            parent->EndDirect();
-    }
+    void EndDraw() override { FDirect.reset(); }
 
     bool PixelTarget(TPixelTarget& Target) override
     {
@@ -39,15 +41,27 @@ private:
     }
 
     TGraphicControl* FControl;
+    // The parent's painter, held open for one operation drawn straight on.
+    std::optional<TWinControl::TDirectPainter> FDirect;
 };
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
+{}
+
+TGraphicControl::~TGraphicControl()
 {
-    FIsGraphic = true;
+    // In the order members would go, but before leaving the parent, which must still see
+    // a graphic control leave to repaint the area it covered.
+    FAccessible.reset();
+    FCanvas.reset();
+    LeaveParentOnDestruction();
 }
 
-TGraphicControl::~TGraphicControl() = default;
+void TGraphicControl::AccessibleTextChanged()
+{
+    Accessibility::NameChanged(this);
+}
 
 QObject* TGraphicControl::AccessibleObject()
 {

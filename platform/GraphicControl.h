@@ -20,6 +20,9 @@ public:
 
     TCanvas* Canvas() { return FCanvas.get(); }
 
+    TGraphicControl* AsGraphic() override { return this; }
+    const TGraphicControl* AsGraphic() const override { return this; }
+
     // Draws the control; the canvas is valid while it runs. Paints nothing by default.
     virtual void Paint() {}
 
@@ -30,6 +33,9 @@ public:
     // or nullptr before that.
     QObject* AccessibleObject();
     QObject* AccessibleObjectIfMade() const { return FAccessible.get(); }
+
+protected:
+    void AccessibleTextChanged() override;
 
 private:
     std::unique_ptr<TCanvas> FCanvas;

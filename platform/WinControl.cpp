@@ -212,9 +212,11 @@ void TWinControl::UpdateWidgetGeometry()
 
 void TWinControl::InsertControl(TControl* Control)
 {
+    if (Control->Parent() != this ||
+        std::find(FControls.begin(), FControls.end(), Control) != FControls.end())
+        return;
     FControls.push_back(Control);
-    Control->FParent = this;
-    if (Control->IsGraphic())
+    if (Control->AsGraphic())
         InvalidateRect(Control->BoundsRect());
     if (Control->Align() != TAlign::alNone)
         Realign();
@@ -223,10 +225,9 @@ void TWinControl::InsertControl(TControl* Control)
 void TWinControl::RemoveControl(TControl* Control)
 {
     auto it = std::find(FControls.begin(), FControls.end(), Control);
-    if (it == FControls.end())
+    if (it == FControls.end() || Control->Parent() == this)
         return;
     FControls.erase(it);
-    Control->FParent = nullptr;
     if (FCapture == Control)
         FCapture = nullptr;
     if (FPressed == Control)
@@ -234,7 +235,7 @@ void TWinControl::RemoveControl(TControl* Control)
     if (FDirectTo == Control)
         FDirectTo = nullptr;
     // A graphic control leaving uncovers what lies below it.
-    if (!Destroying() && Control->IsGraphic())
+    if (!Destroying() && Control->AsGraphic())
         InvalidateRect(Control->BoundsRect());
 }
 
@@ -242,7 +243,7 @@ void TWinControl::ControlBoundsChanged(TControl* Control, const QRect& Old)
 {
     if (FDirectTo == Control)
         FDirectTo = nullptr;
-    if (Control->IsGraphic() && Control->Visible()) {
+    if (Control->AsGraphic() && Control->Visible()) {
         // A step along one axis covers a rectangle, marked at once: the moving
         // components step one axis at a time, a hundred times a second.
         const QRect now = Control->BoundsRect();
@@ -324,10 +325,8 @@ void TWinControl::Loaded()
 TGraphicControl* TWinControl::ControlAtPos(QPoint Pos) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
-        if (!(*it)->IsGraphic())
-            continue;
-        auto* g = static_cast<TGraphicControl*>(*it);
-        if (g->Visible() && g->Enabled() && g->BoundsRect().contains(Pos))
+        TGraphicControl* g = (*it)->AsGraphic();
+        if (g && g->Visible() && g->Enabled() && g->BoundsRect().contains(Pos))
             return g;
     }
     return nullptr;
@@ -434,10 +433,8 @@ void TWinControl::RenderInvalid()
     FPainter.setClipRegion(region);
     PaintWindow(FPainter, region.boundingRect());
     for (size_t i = 0; i < FControls.size(); ++i) {
-        if (!FControls[i]->IsGraphic())
-            continue;
-        auto* g = static_cast<TGraphicControl*>(FControls[i]);
-        if (!g->Visible() || !region.intersects(g->BoundsRect()))
+        TGraphicControl* g = FControls[i]->AsGraphic();
+        if (!g || !g->Visible() || !region.intersects(g->BoundsRect()))
             continue;
         const TRendering::TChild child(FPainter, *g);
         g->Paint();
@@ -484,36 +481,38 @@ bool TWinControl::DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTa
     return true;
 }
 
-QPainter* TWinControl::BeginDirect(const TGraphicControl& Control)
+TWinControl::TDirectPainter::TDirectPainter(TWinControl& Surface, const TGraphicControl& Control)
+    : FSurface(Surface)
 {
-    if (!FDrawsItself || FDirectPainting)
-        return nullptr;
-    if (FRendering) {
+    if (!FSurface.FDrawsItself || FSurface.FDirectPainting)
+        return;
+    QPainter& p = FSurface.FPainter;
+    if (FSurface.FRendering) {
         // Drawn from inside a paint of this surface (another control's Paint): on the
         // painter that paints it, as it stands once the operation is done.
-        FPainter.save();
-        FPainter.resetTransform();
+        p.save();
+        p.resetTransform();
     } else {
-        EnsureSurface();
-        if (!FPainter.begin(&FSurface))
-            return nullptr;
+        FSurface.EnsureSurface();
+        if (!p.begin(&FSurface.FSurface))
+            return;
     }
-    DirectTo(Control);
-    FDirectPainting = true;
-    FPainter.setClipRect(Control.BoundsRect());
-    FPainter.translate(Control.Left(), Control.Top());
-    return &FPainter;
+    FSurface.DirectTo(Control);
+    FSurface.FDirectPainting = true;
+    p.setClipRect(Control.BoundsRect());
+    p.translate(Control.Left(), Control.Top());
+    FPainter = &p;
 }
 
-void TWinControl::EndDirect()
+TWinControl::TDirectPainter::~TDirectPainter()
 {
-    if (!FDirectPainting)
+    if (!FPainter)
         return;
-    FDirectPainting = false;
-    if (FRendering)
-        FPainter.restore();
+    FSurface.FDirectPainting = false;
+    if (FSurface.FRendering)
+        FPainter->restore();
     else
-        FPainter.end();
+        FPainter->end();
 }
 
 void TWinControl::DirectTo(const TGraphicControl& Control)
@@ -554,7 +553,7 @@ void TWinControl::HintChanged()
     if (!FDrawsItself)
         FWidget->setToolTip(HintShown() ? QString::fromLatin1(Hint().c_str()) : QString());
     for (TControl* c : FControls)
-        c->HintChanged();
+        c->ParentShowHintChanged();
 }
 
 void TWinControl::FontChanged()
@@ -571,4 +570,12 @@ void TWinControl::ColorChanged()
     Invalidate();
     for (TControl* c : FControls)
         c->ParentColorChanged();
+}
+
+void TWinControl::AccessibleTextChanged()
+{
+    if (FWidget) {
+        FWidget->setAccessibleName(QString::fromLatin1(AccessibleName().c_str()));
+        FWidget->setAccessibleDescription(QString::fromLatin1(AccessibleDescription().c_str()));
+    }
 }

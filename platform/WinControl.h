@@ -40,6 +40,15 @@ public:
     void SetParent(TWinControl* Value) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+    // Keep the list of children in step with their Parent: a control calls InsertControl
+    // once it has taken this control as its parent and RemoveControl once it has left;
+    // called otherwise they change nothing.
+    void InsertControl(TControl* Control);
+    void RemoveControl(TControl* Control);
+    // A child moved or changed its size from Old: repaints the areas a graphic child left
+    // and now covers, and arranges aligned children anew.
+    void ControlBoundsChanged(TControl* Control, const QRect& Old);
+
     void Invalidate() override;
     void Update() override;
     // Marks Rect (client coordinates) for repainting from the event loop.
@@ -56,6 +65,28 @@ public:
 
     // The retained surface as it stands (direct drawing included); for tests.
     QImage SurfaceImage();
+
+    // Direct drawing by a graphic child's canvas outside its painting, one canvas
+    // operation at a time: either the operation writes into the surface's memory
+    // (DirectPixels, while no painter is open on it), or it draws with the painter a
+    // TDirectPainter holds open while it lives, set up for the control (origin at its
+    // top-left, clipped to it).
+    bool DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target);
+    class TDirectPainter
+    {
+    public:
+        TDirectPainter(TWinControl& Surface, const TGraphicControl& Control);
+        ~TDirectPainter();
+        TDirectPainter(const TDirectPainter&) = delete;
+        TDirectPainter& operator=(const TDirectPainter&) = delete;
+
+        // nullptr when there is nothing to draw on.
+        QPainter* Painter() const { return FPainter; }
+
+    private:
+        TWinControl& FSurface;
+        QPainter* FPainter = nullptr;
+    };
 
     // What the widget of a control that draws itself passes on. Mouse input goes to the
     // control holding the mouse since a press (until every button is up again), else to
@@ -83,24 +114,11 @@ protected:
     void HintChanged() override;
     void FontChanged() override;
     void ColorChanged() override;
+    void AccessibleTextChanged() override;
     // Moves the widget to the control's bounds.
     virtual void UpdateWidgetGeometry();
 
 private:
-    friend class TControl;
-    friend class TControlCanvas;
-
-    void InsertControl(TControl* Control);
-    void RemoveControl(TControl* Control);
-    void ControlBoundsChanged(TControl* Control, const QRect& Old);
-
-    // Direct drawing by a graphic child outside its painting, one canvas operation at a
-    // time: either the operation writes into the surface's memory (DirectPixels, while no
-    // painter is open on it), or it draws with the painter BeginDirect opens, set up for
-    // the control (origin at its top-left, clipped to it), and EndDirect closes.
-    bool DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target);
-    QPainter* BeginDirect(const TGraphicControl& Control);
-    void EndDirect();
     // Sets up the memory of Control and asks for its part of the screen to be shown anew,
     // once until the next paint.
     void DirectTo(const TGraphicControl& Control);
