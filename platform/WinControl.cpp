@@ -51,6 +51,43 @@ bool ButtonOf(Qt::MouseButton B, TMouseButton& Button)
     }
 }
 
+// The device pixels that anything drawn inside Rect (in pixels) may touch at Ratio device
+// pixels to a pixel: a rectangle's edges fall between device pixels at fractional ratios,
+// and a painter fills a device pixel that an edge cuts on one side or the other.
+QRect Covering(const QRect& Rect, qreal Ratio)
+{
+    if (Ratio == 1.0 || Rect.isEmpty())
+        return Rect;
+    const auto left = static_cast<int>(std::floor(Rect.left() * Ratio));
+    const auto top = static_cast<int>(std::floor(Rect.top() * Ratio));
+    const auto right = static_cast<int>(std::ceil((Rect.right() + 1) * Ratio));
+    const auto bottom = static_cast<int>(std::ceil((Rect.bottom() + 1) * Ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// A rectangle in pixels that Qt shows all of Device (device pixels) for: Qt rounds the
+// edges of a rectangle it repaints to device pixels, so a pixel more on every side.
+QRect ShownFor(const QRect& Device, qreal Ratio)
+{
+    if (Ratio == 1.0 || Device.isEmpty())
+        return Device;
+    const auto left = static_cast<int>(std::floor(Device.left() / Ratio)) - 1;
+    const auto top = static_cast<int>(std::floor(Device.top() / Ratio)) - 1;
+    const auto right = static_cast<int>(std::ceil((Device.right() + 1) / Ratio)) + 1;
+    const auto bottom = static_cast<int>(std::ceil((Device.bottom() + 1) / Ratio)) + 1;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Sets Painter's clip to Device, in device pixels of its surface, whatever its transform.
+void ClipToDevice(QPainter& Painter, const QRegion& Device, Qt::ClipOperation Operation)
+{
+    const QTransform world = Painter.worldTransform();
+    const qreal ratio = Painter.device()->devicePixelRatioF();
+    Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    Painter.setClipRegion(Device, Operation);
+    Painter.setWorldTransform(world);
+}
+
 QPoint PosOf(const QMouseEvent& E)
 {
     const QPointF p = E.position();
@@ -344,8 +381,9 @@ void TWinControl::InvalidateRect(const QRect& Rect)
     const QRect r = Rect.intersected(ClientRect());
     if (r.isEmpty())
         return;
-    FInvalid += r;
-    FWidget->update(r);
+    const QRect device = Covering(r, FResolution);
+    FInvalid += device;
+    FWidget->update(ShownFor(device, FResolution));
 }
 
 void TWinControl::Update()
@@ -355,7 +393,8 @@ void TWinControl::Update()
     const QRegion r = FInvalid;
     EnsureSurface();
     RenderInvalid();
-    FWidget->update(r);
+    for (const QRect& device : r)
+        FWidget->update(ShownFor(device, FResolution));
 }
 
 void TWinControl::EnsureSurface()
@@ -364,14 +403,14 @@ void TWinControl::EnsureSurface()
         return;
     FSurfaceFits = true;
     const QSize size(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
-    const QSize device = (QSizeF(size) * FResolution).toSize();
+    const QSize device = Covering(QRect(QPoint(0, 0), size), FResolution).size();
     if (FSurface.size() == device && FSurface.devicePixelRatio() == FResolution)
         return;
     FDirectTo = nullptr;
     FSurface = QImage(device, QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(FResolution);
     FSurface.fill(ColorToQColor(Color()));
-    FInvalid = QRegion(QRect(QPoint(0, 0), size));
+    FInvalid = QRegion(FSurface.rect());
 }
 
 // The surface's painter, open for rendering while this lives: whatever way the rendering
@@ -400,8 +439,11 @@ public:
         TChild(QPainter& Painter, TGraphicControl& Control) : FPainter(Painter), FControl(Control)
         {
             FPainter.save();
+            // Every device pixel the child may touch, and no other.
+            ClipToDevice(FPainter,
+                         Covering(Control.BoundsRect(), Painter.device()->devicePixelRatioF()),
+                         Qt::IntersectClip);
             FPainter.translate(Control.Left(), Control.Top());
-            FPainter.setClipRect(QRect(0, 0, Control.Width(), Control.Height()), Qt::IntersectClip);
             Control.Canvas()->Attach(&FPainter);
         }
         ~TChild()
@@ -430,11 +472,11 @@ void TWinControl::RenderInvalid()
     const QRegion region = FInvalid;
     FInvalid = QRegion();
     const TRendering rendering(*this);
-    FPainter.setClipRegion(region);
-    PaintWindow(FPainter, region.boundingRect());
+    ClipToDevice(FPainter, region, Qt::ReplaceClip);
+    PaintWindow(FPainter, ShownFor(region.boundingRect(), FResolution));
     for (size_t i = 0; i < FControls.size(); ++i) {
         TGraphicControl* g = FControls[i]->AsGraphic();
-        if (!g || !g->Visible() || !region.intersects(g->BoundsRect()))
+        if (!g || !g->Visible() || !region.intersects(Covering(g->BoundsRect(), FResolution)))
             continue;
         const TRendering::TChild child(FPainter, *g);
         g->Paint();
@@ -455,11 +497,16 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
     RenderInvalid();
     FDirectTo = nullptr;
     // Only the rectangles asked for: the part of the drawing area a mouse move changes,
-    // the few pixels a bouncing ball leaves and enters.
+    // the few pixels a bouncing ball leaves and enters. At a fractional ratio a pixel
+    // more on every side: Qt's rounding of the rectangle to device pixels may take in a
+    // device pixel whose centre lies just outside it.
     const qreal dpr = FSurface.devicePixelRatio();
-    for (const QRect& r : Region.intersected(ClientRect()))
+    const int more = dpr == 1.0 ? 0 : 1;
+    for (const QRect& asked : Region.intersected(ClientRect())) {
+        const QRect r = asked.adjusted(-more, -more, more, more).intersected(ClientRect());
         Target.drawImage(QRectF(r), FSurface,
                          QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    }
 }
 
 void TWinControl::PaintWindow(QPainter& Painter, const QRect& Rect)
@@ -499,7 +546,8 @@ TWinControl::TDirectPainter::TDirectPainter(TWinControl& Surface, const TGraphic
     }
     FSurface.DirectTo(Control);
     FSurface.FDirectPainting = true;
-    p.setClipRect(Control.BoundsRect());
+    ClipToDevice(p, Covering(Control.BoundsRect(), FSurface.FSurface.devicePixelRatio()),
+                 Qt::ReplaceClip);
     p.translate(Control.Left(), Control.Top());
     FPainter = &p;
 }
@@ -526,7 +574,7 @@ void TWinControl::DirectTo(const TGraphicControl& Control)
     FDirectPixels.Origin = Control.BoundsRect().topLeft();
     FDirectPixels.Clip = Control.BoundsRect().intersected(FSurface.rect());
     // The screen shows what is drawn when the event loop runs again.
-    FWidget->update(Control.BoundsRect());
+    FWidget->update(ShownFor(Covering(Control.BoundsRect(), FResolution), FResolution));
 }
 
 QImage TWinControl::SurfaceImage()
