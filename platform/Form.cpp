@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,6 +11,35 @@
 
 #include "platform/Accessible.h"
 #include "platform/FormReader.h"
+
+// Under a window manager the frame appears after the window is mapped: the window then
+// moves (it is reparented into the frame) and its frame margins become known. The first
+// such move fits the window once more, by its whole frame, and ends the watch, so a
+// window the user moves later is left where they put it.
+class TForm::TFrameWatch : public QObject
+{
+public:
+    explicit TFrameWatch(TForm& Form) : FForm(Form) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QWidget* w = FForm.Widget();
+        if (Watched == w && (Event->type() == QEvent::Move || Event->type() == QEvent::Show)) {
+            const QWindow* handle = w->windowHandle();
+            if (handle && !handle->frameMargins().isNull()) {
+                TForm& form = FForm;
+                // The watch goes first; the form stays.
+                form.FFrameWatch.reset();
+                form.FitOnScreen();
+            }
+        }
+        return false;
+    }
+
+private:
+    TForm& FForm;
+};
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -67,6 +97,8 @@ void TForm::ApplyBorderStyle()
 void TForm::UpdateWidgetGeometry()
 {
     QWidget* w = Widget();
+    // The frame's position: before the window exists Qt takes it so, and once the frame
+    // is known it places the client area inside it.
     w->move(Left(), Top());
     if (FBorderStyle == TFormBorderStyle::bsSizeable) {
         w->setMinimumSize(0, 0);
@@ -95,29 +127,35 @@ QPoint TForm::FitWithin(const QRect& Window, const QRect& Available)
 
 void TForm::FitOnScreen()
 {
-    QWidget* w = Widget();
+    const QWidget* w = Widget();
+    const QWindow* handle = w->windowHandle();
     const QPoint at(Left(), Top());
-    const QScreen* screen = QGuiApplication::screenAt(at);
+    const QScreen* screen = handle ? handle->screen() : QGuiApplication::screenAt(at);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     // The frame, as far as the window system has told it.
-    QMargins frame;
-    if (const QWindow* handle = w->windowHandle())
-        frame = handle->frameMargins();
-    const QRect window(
-        at, QSize(Width() + frame.left() + frame.right(), Height() + frame.top() + frame.bottom()));
-    const QPoint fitted = FitWithin(window, screen->availableGeometry());
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QSize outer(Width() + frame.left() + frame.right(),
+                      Height() + frame.top() + frame.bottom());
+    const QPoint fitted = FitWithin(QRect(at, outer), screen->availableGeometry());
     if (fitted != at)
         SetBounds(fitted.x(), fitted.y(), Width(), Height());
 }
 
 void TForm::Show()
 {
-    SetVisible(true);
-    FitOnScreen();
     QWidget* w = Widget();
+    if (!w->isVisible()) {
+        // Placed before the window exists, so that its position is its frame's.
+        FitOnScreen();
+        if (!FFrameWatch) {
+            FFrameWatch = std::make_unique<TFrameWatch>(*this);
+            w->installEventFilter(FFrameWatch.get());
+        }
+    }
+    SetVisible(true);
     w->show();
     // The first tab stop has the focus from the start.
     if (!w->focusWidget()) {

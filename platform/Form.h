@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/WinControl.h"
 
+class QObject;
+
 enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
 
-// A top-level window. Its Left and Top are its screen position; its Width and Height
-// are those of its client area. Positions, sizes and fonts in its form description are
+// A top-level window. Its Left and Top are the screen position of its frame (the window
+// manager's title bar and borders, where there is one); its Width and Height are those
+// of its client area. Positions, sizes and fonts in its form description are
 // pixels at PixelsPerInch; on a screen of another resolution the whole window is scaled
 // in proportion when the description has been read.
 class TForm : public TWinControl
@@ -21,8 +25,10 @@ public:
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
-    // Shows the window where it is placed, or, where it would not fit the screen's
-    // available area there, moved onto it as far as it fits.
+    // Shows the window where it is placed, or, where its frame would not fit the screen's
+    // available area there, moved onto it as far as it fits. The frame is known only
+    // once the window manager has put it around the shown window: the window is fitted
+    // by its client area first and by its whole frame as soon as that is known.
     void Show();
     void Close();
 
@@ -45,9 +51,15 @@ protected:
     void UpdateWidgetGeometry() override;
 
 private:
+    class TFrameWatch;
+
     void ApplyBorderStyle();
+    // Moves the window onto the available area of its screen, its frame as far as known.
     void FitOnScreen();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     int FPixelsPerInch = 96;
+    // Waits, from the first Show, for the window manager's frame to fit the window once
+    // more; gone once it has.
+    std::unique_ptr<QObject> FFrameWatch;
 };

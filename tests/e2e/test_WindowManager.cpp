@@ -1,0 +1,186 @@
+// The real program under a window manager (openbox on the test's X server): the window
+// and its warning are fixed-size dialogs, the window's frame lies on the screen at any
+// scale, and the desktop can tell which entry the window belongs to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QRect>
+#include <QRegularExpression>
+
+#include "FormDescription.h"
+#include "XSession.h"
+
+#ifndef CURVATRIX_PROGRAM
+#error "CURVATRIX_PROGRAM must name the program under test"
+#endif
+
+namespace {
+
+// The numbers xprop prints for a property, in order ("NAME(TYPE) = 1, 1, 20, 1").
+std::vector<long> Numbers(const std::string& Line)
+{
+    std::vector<long> out;
+    const size_t eq = Line.find('=');
+    if (eq == std::string::npos)
+        return out;
+    const QRegularExpression number("(0x[0-9a-fA-F]+|-?[0-9]+)");
+    auto it = number.globalMatch(QString::fromStdString(Line.substr(eq + 1)));
+    while (it.hasNext())
+        out.push_back(it.next().captured(1).toLong(nullptr, 0));
+    return out;
+}
+
+::testing::AssertionResult Contains(const std::string& Text, const std::string& Part)
+{
+    if (Text.find(Part) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << Part << "\" in:\n" << Text;
+}
+
+// A window's client area on the screen, as the X server has it.
+QRect ClientArea(XSession& X, const std::string& Window)
+{
+    const std::string info = X.Run("xwininfo -id " + Window);
+    auto value = [&](const std::string& Key) {
+        const size_t at = info.find(Key);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + Key.size());
+    };
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
+                 value("Height:"));
+}
+
+// The window with its frame, from the frame extents the window manager sets on it.
+QRect FrameOf(XSession& X, const std::string& Window)
+{
+    const std::vector<long> e = Numbers(X.Run("xprop -id " + Window + " _NET_FRAME_EXTENTS"));
+    if (e.size() != 4)
+        return QRect();
+    return ClientArea(X, Window).adjusted(-e[0], -e[2], e[1], e[3]);
+}
+
+// What a window asks of the window manager and what the window manager offers it: a
+// dialog of fixed size, with Close and no button or action that minimises, maximises or
+// resizes it.
+void ExpectAFixedSizeDialog(XSession& X, const std::string& Window)
+{
+    const QRect area = ClientArea(X, Window);
+    const std::string hints = X.Run("xprop -id " + Window + " WM_NORMAL_HINTS");
+    const std::string size =
+        std::to_string(area.width()) + " by " + std::to_string(area.height()) + "\n";
+    EXPECT_TRUE(Contains(hints, "minimum size: " + size));
+    EXPECT_TRUE(Contains(hints, "maximum size: " + size));
+
+    // Motif hints: flags, functions, decorations. Functions and decorations name what
+    // the window offers (none of them "all").
+    const std::vector<long> motif = Numbers(X.Run("xprop -id " + Window + " _MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 3u);
+    const long functions = motif[1], decorations = motif[2];
+    constexpr long All = 1, FunctionMinimise = 8, FunctionMaximise = 16, FunctionClose = 32;
+    constexpr long DecorationMinimise = 32, DecorationMaximise = 64;
+    EXPECT_EQ(functions & (All | FunctionMinimise | FunctionMaximise), 0) << functions;
+    EXPECT_NE(functions & FunctionClose, 0) << functions;
+    EXPECT_EQ(decorations & (All | DecorationMinimise | DecorationMaximise), 0) << decorations;
+
+    const std::string actions = X.Run("xprop -id " + Window + " _NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(Contains(actions, action));
+}
+
+TEST(UnderAWindowManager, TheWindowAndItsWarningAreFixedSizeDialogsWithClose)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM);
+    ASSERT_FALSE(window.empty()) << x.ProgramOutput();
+    {
+        SCOPED_TRACE("the window");
+        ExpectAFixedSizeDialog(x, window);
+    }
+
+    // The 31st point brings up the warning: points along the middle of the drawing area.
+    const QRect area =
+        FormDescription().InClientArea("PaintBox1").translated(ClientArea(x, window).topLeft());
+    ASSERT_FALSE(area.isEmpty());
+    for (int i = 0; i < 31; ++i)
+        x.Click(area.left() + area.width() * (i + 1) / 32,
+                area.top() + area.height() / 2 + (i % 3 - 1) * area.height() / 4);
+    const std::string warning = x.WaitForWindow("^Warning$");
+    ASSERT_FALSE(warning.empty()) << "the warning did not appear";
+    ASSERT_TRUE(XSession::WaitUntil(
+        [&] { return !x.Run("xprop -id " + warning + " _NET_FRAME_EXTENTS").empty(); }));
+    x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-warning.png");
+    SCOPED_TRACE("the warning");
+    ExpectAFixedSizeDialog(x, warning);
+}
+
+struct PlacementCase
+{
+    const char* Name;
+    const char* Screen;
+    int Scale;
+    bool FitsWhereRecorded;
+};
+
+void PrintTo(const PlacementCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class FramePlacement : public ::testing::TestWithParam<PlacementCase>
+{};
+
+TEST_P(FramePlacement, TheFrameLiesOnTheScreenWhereRecordedIfItFits)
+{
+    const PlacementCase& c = GetParam();
+    XSession x(c.Screen);
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    // Scaled by Qt (the window's own pixels at 96 dpi, each drawn as Scale screen pixels).
+    const std::string window = x.StartProgram(
+        CURVATRIX_PROGRAM, 96,
+        {{"QT_ENABLE_HIGHDPI_SCALING", "1"}, {"QT_SCALE_FACTOR", std::to_string(c.Scale)}});
+    ASSERT_FALSE(window.empty()) << x.ProgramOutput();
+
+    const FormDescription form;
+    const QPoint recorded(form.Root("Left") * c.Scale, form.Root("Top") * c.Scale);
+    int width = 0, height = 0;
+    std::sscanf(c.Screen, "%dx%d", &width, &height);
+    const QRect screen(0, 0, width, height);
+    // The frame comes after the window is shown, and the window may move once it is known.
+    QRect frame;
+    XSession::WaitUntil([&] {
+        frame = FrameOf(x, window);
+        return frame.isValid() && screen.contains(frame) &&
+               (!c.FitsWhereRecorded || frame.topLeft() == recorded);
+    });
+    ASSERT_TRUE(frame.isValid()) << "the window has no frame";
+    x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-" + c.Name + ".png");
+    EXPECT_TRUE(screen.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " on a screen of " << c.Screen;
+    if (c.FitsWhereRecorded) {
+        EXPECT_EQ(frame.topLeft(), recorded);
+    } else {
+        // Only the height needed moving. A move goes through the frame in the window's
+        // own pixels, so a frame of an odd number of screen pixels lands within one.
+        EXPECT_LE(std::abs(frame.left() - recorded.x()), c.Scale - 1) << frame.left();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, FramePlacement,
+    ::testing::Values(PlacementCase{"Unscaled", "1024x768x24", 1, true},
+                      PlacementCase{"TwiceOnAFullHdScreen", "1920x1080x24", 2, false},
+                      PlacementCase{"TwiceOnALargeScreen", "2560x1600x24", 2, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
