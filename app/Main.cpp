@@ -14,6 +14,7 @@
 #include "platform/Panel.h"
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
+#include "platform/StandardControls.h"
 #include "platform/Timer.h"
 
 TRealPoint CtrlPnts[MaxCtrlPnts + 1];
@@ -44,10 +45,11 @@ void DrawMarker(TCanvas* Canvas, const TRealPoint& P)
     Canvas->Ellipse(x - 2, y - 2, x + 2, y + 2);
 }
 
-// The classes the form description names beyond the platform's own.
+// The classes the form description names: the platform's and the components'.
 void RegisterMainClasses()
 {
     static const bool registered = [] {
+        RegisterStandardControls();
         RegisterComponentClass<TMovingBall>("TMovingBall");
         RegisterComponentClass<TRotateable3DLabel>("TRotateable3DLabel");
         RegisterComponentClass<TBouncingImage>("TBouncingImage");
@@ -190,7 +192,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PublishMethod("ScrollBar1Change", &TForm1::ScrollBar1Change);
 
     RegisterMainClasses();
-    ReadDescription("TForm1", MainFormDescription(), "Main.dfm");
+    ReadComponentDescription(this, "TForm1", MainFormDescription(), "Main.dfm");
     CentreSquare(Rotateable3DLabel3);
     // The recorded places fit the designer's font; with the labels sized to their text in
     // this one, the count follows its caption and "Smoothness:" ends before its bar, a

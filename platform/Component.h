@@ -34,6 +34,10 @@ public:
     // applied, Loaded() after the whole description has been read.
     void SetLoading(bool Value) { FLoading = Value; }
     virtual void Loaded();
+    // Reading a form description: takes the enclosing object as the parent. A component
+    // has none to take and ignores it; a control takes a windowed one and raises
+    // EReadError for anything else.
+    virtual void SetParentComponent(TComponent* /*Value*/) {}
 
     void GetPublished(TPropList& List) override;
 

@@ -54,6 +54,14 @@ void TControl::SetParent(TWinControl* Value)
     }
 }
 
+void TControl::SetParentComponent(TComponent* Value)
+{
+    auto* parent = dynamic_cast<TWinControl*>(Value);
+    if (!parent)
+        throw EReadError("a control needs a windowed parent");
+    SetParent(parent);
+}
+
 void TControl::SetParentOnly(TWinControl* Value)
 {
     if (TWinControl* old = std::exchange(FParent, nullptr))

@@ -51,6 +51,7 @@ public:
     // Leaves the old parent's list and joins the new one's, then takes over the new
     // parent's font, colour and hint setting where the control follows them.
     virtual void SetParent(TWinControl* Value);
+    void SetParentComponent(TComponent* Value) override;
 
     // The control as one its parent paints (a graphic control), or nullptr for a control
     // with a window of its own.

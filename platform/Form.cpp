@@ -10,7 +10,6 @@
 #include <QWindow>
 
 #include "platform/Accessible.h"
-#include "platform/FormReader.h"
 
 // Under a window manager the frame appears after the window is mapped: the window then
 // moves (it is reparented into the frame) and its frame margins become known. The first
@@ -185,14 +184,12 @@ void TForm::ScaleBy(int M, int D)
     SetBounds(left, top, Width(), Height());
 }
 
-void TForm::ReadDescription(const std::string& RootClass, std::string_view Text,
-                            const std::string& Source)
+void TForm::Loaded()
 {
-    ReadComponentDescription(this, RootClass, Text, Source, [this] {
-        const int screen = ScreenPixelsPerInch();
-        if (screen != FPixelsPerInch && FPixelsPerInch > 0)
-            ScaleBy(screen, FPixelsPerInch);
-    });
+    const int screen = ScreenPixelsPerInch();
+    if (screen != FPixelsPerInch && FPixelsPerInch > 0)
+        ScaleBy(screen, FPixelsPerInch);
+    TWinControl::Loaded();
 }
 
 void TForm::GetPublished(TPropList& List)

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/WinControl.h"
 
@@ -41,12 +40,11 @@ public:
     // it is larger, its top-left corner lies on Available's.
     static QPoint FitWithin(const QRect& Window, const QRect& Available);
 
-protected:
-    // Builds the form from its description: the class name of its root object must
-    // be RootClass. Raises EReadError naming Source, the line and the property.
-    void ReadDescription(const std::string& RootClass, std::string_view Text,
-                         const std::string& Source);
+    // Once its description is read: scales the whole window from PixelsPerInch to the
+    // screen's resolution, before any of its controls is told it is loaded.
+    void Loaded() override;
 
+protected:
     void TextChanged() override;
     void UpdateWidgetGeometry() override;
 

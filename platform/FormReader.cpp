@@ -7,30 +7,11 @@
 
 #include <QFile>
 
-#include "platform/Control.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/PaintBox.h"
-#include "platform/Panel.h"
-#include "platform/ScrollBar.h"
-#include "platform/SpeedButton.h"
-#include "platform/Timer.h"
-#include "platform/WinControl.h"
-
 namespace {
 
 std::map<std::string, TComponentFactory>& Registry()
 {
-    static std::map<std::string, TComponentFactory> registry = [] {
-        std::map<std::string, TComponentFactory> r;
-        r["TPanel"] = [](TComponent* o) -> TComponent* { return new TPanel(o); };
-        r["TLabel"] = [](TComponent* o) -> TComponent* { return new TLabel(o); };
-        r["TPaintBox"] = [](TComponent* o) -> TComponent* { return new TPaintBox(o); };
-        r["TScrollBar"] = [](TComponent* o) -> TComponent* { return new TScrollBar(o); };
-        r["TSpeedButton"] = [](TComponent* o) -> TComponent* { return new TSpeedButton(o); };
-        r["TTimer"] = [](TComponent* o) -> TComponent* { return new TTimer(o); };
-        return r;
-    }();
+    static std::map<std::string, TComponentFactory> registry;
     return registry;
 }
 
@@ -334,7 +315,7 @@ private:
             const std::string name = Joined(p.Path);
             if (!seen.insert(name).second)
                 Fail(p.Value.Line, Node, "property '" + name + "' given twice");
-            items.push_back({RankOf(Instance, p, Node), &p});
+            items.push_back({Resolve(Instance, p, Node).Rank, &p});
         }
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.Rank < b.Rank; });
@@ -342,56 +323,58 @@ private:
             Apply(Instance, *item.Prop, Node);
     }
 
-    std::vector<size_t> RankOf(TPersistent& Instance, const TFormObject::Property& P,
-                               const TFormObject& Node)
+    // Where a property's path leads from Instance: the place of each of its names in the
+    // list of the object it is looked up in, the object that receives the value and the
+    // property that writes it.
+    struct TResolved
     {
-        std::vector<size_t> rank;
-        TPersistent* target = &Instance;
+        std::vector<size_t> Rank;
+        TPersistent* Target = nullptr;
+        TPropInfo Prop;
+    };
+
+    TResolved Resolve(TPersistent& Instance, const TFormObject::Property& P,
+                      const TFormObject& Node) const
+    {
+        TResolved r;
+        r.Target = &Instance;
         for (size_t i = 0; i < P.Path.size(); ++i) {
             TPropList list;
-            target->GetPublished(list);
+            r.Target->GetPublished(list);
             auto it = std::find_if(list.begin(), list.end(),
                                    [&](const TPropInfo& info) { return info.Name == P.Path[i]; });
             if (it == list.end())
                 Fail(P.Value.Line, Node, "unknown property '" + Joined(P.Path) + "'");
-            rank.push_back(static_cast<size_t>(it - list.begin()));
+            r.Rank.push_back(static_cast<size_t>(it - list.begin()));
             const bool last = i + 1 == P.Path.size();
             if (last && !it->Write)
                 Fail(P.Value.Line, Node, "property '" + Joined(P.Path) + "' takes sub-properties");
-            if (!last) {
+            if (last) {
+                r.Prop = std::move(*it);
+            } else {
                 if (!it->Object)
                     Fail(P.Value.Line, Node,
                          "property '" + P.Path[i] + "' has no sub-property '" + P.Path[i + 1] +
                              "'");
-                target = it->Object(*target);
+                r.Target = it->Object(*r.Target);
             }
         }
-        return rank;
+        return r;
     }
 
     void Apply(TPersistent& Instance, const TFormObject::Property& P, const TFormObject& Node)
     {
-        TPersistent* target = &Instance;
-        for (size_t i = 0; i < P.Path.size(); ++i) {
-            TPropList list;
-            target->GetPublished(list);
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [&](const TPropInfo& info) { return info.Name == P.Path[i]; });
-            if (i + 1 < P.Path.size()) {
-                target = it->Object(*target);
-                continue;
-            }
-            try {
-                it->Write(*target, P.Value, FContext);
-            } catch (const EReadError& e) {
-                Fail(P.Value.Line, Node, "property '" + Joined(P.Path) + "': " + e.what());
-            }
+        const TResolved r = Resolve(Instance, P, Node);
+        try {
+            r.Prop.Write(*r.Target, P.Value, FContext);
+        } catch (const EReadError& e) {
+            Fail(P.Value.Line, Node, "property '" + Joined(P.Path) + "': " + e.what());
         }
     }
 
     void CreateChild(TComponent* Parent, const TFormObject& Node)
     {
-        auto& registry = Registry();
+        const auto& registry = Registry();
         auto cls = registry.find(Node.ClassName);
         if (cls == registry.end())
             Fail(Node.Line, Node, "class " + Node.ClassName + " is not registered");
@@ -401,11 +384,10 @@ private:
         instance->SetLoading(true);
         instance->SetName(Node.Name);
         Created.push_back(instance);
-        if (auto* control = dynamic_cast<TControl*>(instance)) {
-            auto* parent = dynamic_cast<TWinControl*>(Parent);
-            if (!parent)
-                Fail(Node.Line, Node, "a control needs a windowed parent");
-            control->SetParent(parent);
+        try {
+            instance->SetParentComponent(Parent);
+        } catch (const EReadError& e) {
+            Fail(Node.Line, Node, e.what());
         }
         if (!FContext.Root->SetFieldByName(Node.Name, instance))
             Fail(Node.Line, Node, "the field '" + Node.Name + "' is of another class");
@@ -430,7 +412,7 @@ TFormObject ParseFormDescription(std::string_view Text, const std::string& Sourc
 }
 
 void ReadComponentDescription(TComponent* Root, const std::string& RootClass, std::string_view Text,
-                              const std::string& Source, const std::function<void()>& BeforeLoaded)
+                              const std::string& Source)
 {
     const TFormObject root = ParseFormDescription(Text, Source);
     if (root.ClassName != RootClass)
@@ -440,8 +422,6 @@ void ReadComponentDescription(TComponent* Root, const std::string& RootClass, st
     Root->SetLoading(true);
     Reader reader(Root, Source);
     reader.ReadObject(Root, root);
-    if (BeforeLoaded)
-        BeforeLoaded();
     Root->Loaded();
     for (TComponent* c : reader.Created)
         c->Loaded();

@@ -54,11 +54,11 @@ std::string EmbeddedFormDescription(const std::string& Resource);
 TFormObject ParseFormDescription(std::string_view Text, const std::string& Source);
 
 // Reads a description into Root, whose class is RootClass: applies the root's values,
-// creates every child object by its registered class with Root as owner and the
-// enclosing object as parent, applies each object's values in the order its class
-// publishes them, sets Root's published field of the same name, and binds events to
-// Root's published methods. BeforeLoaded runs once all is read, before every
-// component's Loaded. Raises EReadError naming Source, the line and the property.
+// creates every child object by its registered class with Root as owner, hands it the
+// enclosing object to take as its parent (SetParentComponent), applies each object's
+// values in the order its class publishes them, sets Root's published field of the same
+// name, and binds events to Root's published methods. Once all is read, Root's Loaded
+// runs, then every created component's. Raises EReadError naming Source, the line and
+// the property.
 void ReadComponentDescription(TComponent* Root, const std::string& RootClass, std::string_view Text,
-                              const std::string& Source,
-                              const std::function<void()>& BeforeLoaded = {});
+                              const std::string& Source);

@@ -9,6 +9,7 @@
 #include "platform/FormReader.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+#include "platform/StandardControls.h"
 
 #include "../support/NamedRows.h"
 
@@ -52,7 +53,10 @@ public:
         PublishMethod("Pinged", &TTestForm::Pinged);
         PublishMethod("Moved", &TTestForm::Moved);
     }
-    void Read(std::string_view Text) { ReadDescription("TTestForm", Text, "Test.dfm"); }
+    void Read(std::string_view Text)
+    {
+        ReadComponentDescription(this, "TTestForm", Text, "Test.dfm");
+    }
     void Pinged(TObject*) { ++Pings; }
     void Moved(TObject*, TShiftState, int16_t, int16_t) {}
 
@@ -63,7 +67,11 @@ public:
 
 struct Registered
 {
-    Registered() { RegisterComponentClass<TProbe>("TProbe"); }
+    Registered()
+    {
+        RegisterStandardControls();
+        RegisterComponentClass<TProbe>("TProbe");
+    }
 } registered;
 
 TEST(FormReader, AppliesValuesInTheOrderTheClassPublishesThem)
@@ -176,6 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Test.dfm:3: odd number of hexadecimal digits"},
         BadCase{"Twice", "object F: TTestForm\n  Caption = 'a'\n  Caption = 'b'\nend\n",
                 "Test.dfm:3: TTestForm 'F': property 'Caption' given twice"},
+        BadCase{"SubPropertyOfAPlainOne", "object F: TTestForm\n  Caption.Size = 1\nend\n",
+                "Test.dfm:2: TTestForm 'F': property 'Caption' has no sub-property 'Size'"},
+        BadCase{"ValueForAClassProperty", "object F: TTestForm\n  Font = 1\nend\n",
+                "Test.dfm:2: TTestForm 'F': property 'Font' takes sub-properties"},
+        BadCase{"ControlInsideAComponent",
+                "object F: TTestForm\n  object Probe1: TProbe\n    object Label1: TLabel\n"
+                "    end\n  end\nend\n",
+                "Test.dfm:3: TLabel 'Label1': a control needs a windowed parent"},
         BadCase{"WrongRoot", "object F: TOtherForm\nend\n", "the root object is a TOtherForm"},
         BadCase{"BadEnum", "object F: TTestForm\n  BorderStyle = bsRound\nend\n",
                 "property 'BorderStyle': 'bsRound' is not a valid value"}),
