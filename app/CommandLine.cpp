@@ -42,6 +42,12 @@ std::string UsageText()
            "polygon and ends the program; the scroll bar sets the smoothness (2 to 300\n"
            "curve points) and has the keyboard focus: arrow keys, Page Up, Page Down,\n"
            "Home and End move it.\n"
+           "\n"
+           "Tab and Shift+Tab move the focus between the bar and the drawing area. There\n"
+           "a crosshair shows the keyboard's cursor: the arrow keys move it by a pixel,\n"
+           "Shift+arrows by ten; Space or Return clicks there. With Drag down, Space on\n"
+           "a point picks it up, the arrow keys drag it, Space or Return puts it down\n"
+           "and Escape puts it back.\n"
            "\n" +
            keys +
            "\n"

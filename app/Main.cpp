@@ -121,6 +121,37 @@ void AssignShortCuts(TForm1& F)
     }
 }
 
+// The drawing area from the keyboard: a cursor stands in for the mouse (the paint box's),
+// and a screen reader hears the count, the toolbar's mode and every point.
+void DrawWithTheKeyboard(TForm1& F)
+{
+    TPaintBox* area = F.PaintBox1;
+    area->SetTabStop(true);
+    // With Drag down, Space on a point picks it and holds it; the cursor moves onto the
+    // point, so that the arrow keys move it from where it is and Escape puts it back.
+    area->OnKeyHold = [&F, area](TObject*) {
+        if (!F.spdBtnDrag->Down() || DragIndex < 0)
+            return false;
+        area->SetKeyCursor(QPoint(Pixel(CtrlPnts[DragIndex].X), Pixel(CtrlPnts[DragIndex].Y)));
+        return true;
+    };
+    area->OnAccessibleState = [&F] {
+        return std::to_string(NumOfPnts) + (NumOfPnts == 1 ? " point" : " points") + ", Start " +
+               (F.spdBtnStart->Down() ? "down" : "up") + ", Drag " +
+               (F.spdBtnDrag->Down() ? "down" : "up");
+    };
+    area->OnAccessibleItems = [] {
+        std::vector<TAccessibleItem> points;
+        for (int i = 0; i < NumOfPnts; ++i) {
+            const int x = Pixel(CtrlPnts[i].X), y = Pixel(CtrlPnts[i].Y);
+            points.push_back({"Point " + std::to_string(i + 1) + ": " + std::to_string(x) + ", " +
+                                  std::to_string(y),
+                              QRect(x - 2, y - 2, 5, 5)});
+        }
+        return points;
+    };
+}
+
 } // namespace
 
 std::span<const TShortCutKey> ToolbarShortCuts()
@@ -204,6 +235,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     EndBefore(*Label2, *ScrollBar1, space);
     DescribeForAssistiveTechnology(*this);
     AssignShortCuts(*this);
+    DrawWithTheKeyboard(*this);
 }
 
 void TForm1::Exit1Click(TObject*)

@@ -1,11 +1,14 @@
 #include "platform/Accessible.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,37 +24,197 @@ QString Text(const std::string& S)
     return QString::fromLatin1(S.data(), static_cast<qsizetype>(S.size()));
 }
 
-// What Qt knows a graphic control by; it goes with the control.
+QWidget* ParentWidget(const TGraphicControl* Control)
+{
+    return Control->Parent() ? Control->Parent()->Widget() : nullptr;
+}
+
+// The control's rectangle R (control coordinates) on the screen.
+QRect OnScreen(const TGraphicControl* Control, const QRect& R)
+{
+    QWidget* w = ParentWidget(Control);
+    if (!w)
+        return QRect();
+    return QRect(w->mapToGlobal(R.topLeft() + Control->BoundsRect().topLeft()), R.size());
+}
+
+Accessibility::TEventTrace& EventTrace()
+{
+    static Accessibility::TEventTrace trace;
+    return trace;
+}
+
+void Send(QAccessibleEvent& Event)
+{
+    if (const Accessibility::TEventTrace& trace = EventTrace())
+        trace(Event.object(), Event.type());
+    QAccessible::updateAccessibility(&Event);
+}
+
+class TControlObject;
+
+// Every object made for a graphic control, while it lives.
+std::vector<TControlObject*>& LiveObjects()
+{
+    static std::vector<TControlObject*> objects;
+    return objects;
+}
+
+// A part of a graphic control (a point of a drawing): no object of its own.
+class TItemAccessible : public QAccessibleInterface
+{
+public:
+    TItemAccessible(TControlObject* Owner, int Index) : FOwner(Owner), FIndex(Index) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text T) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override { return {}; }
+
+    int Index() const { return FIndex; }
+
+private:
+    TControlObject* FOwner;
+    int FIndex;
+};
+
+// What Qt knows a graphic control by; it goes with the control. It remembers what
+// assistive technology was told last (the name, the parts), so that it is told of
+// changes only.
 class TControlObject : public QObject
 {
 public:
     explicit TControlObject(TGraphicControl* Control)
-        : FControl(Control), FNameRead(Control->AccessibleName())
-    {}
+        : FControl(Control), FNameRead(Control->AccessibleLiveName()),
+          FItemsRead(Control->AccessibleItems())
+    {
+        LiveObjects().push_back(this);
+    }
+    ~TControlObject() override
+    {
+        std::erase(LiveObjects(), this);
+        for (const QAccessible::Id id : FItems)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    TControlObject(const TControlObject&) = delete;
+    TControlObject& operator=(const TControlObject&) = delete;
+
     TGraphicControl* Control() const { return FControl; }
+    // The parts as assistive technology was told of them last.
+    const std::vector<TAccessibleItem>& Items() const { return FItemsRead; }
 
     // Whether the name differs from the one assistive technology was given last; it is
     // the one given from now on.
     bool NameChanged()
     {
-        std::string name = FControl->AccessibleName();
+        std::string name = FControl->AccessibleLiveName();
         if (name == FNameRead)
             return false;
         FNameRead = std::move(name);
         return true;
     }
 
+    // The interface of part Index, made when first asked for.
+    QAccessibleInterface* Item(int Index)
+    {
+        if (Index < 0 || Index >= static_cast<int>(FItemsRead.size()))
+            return nullptr;
+        while (static_cast<int>(FItems.size()) <= Index) {
+            const int next = static_cast<int>(FItems.size());
+            FItems.push_back(
+                QAccessible::registerAccessibleInterface(new TItemAccessible(this, next)));
+        }
+        return QAccessible::accessibleInterface(FItems[static_cast<size_t>(Index)]);
+    }
+
+    // Tells assistive technology what changed of the name and the parts since it was last
+    // told.
+    void Refresh()
+    {
+        if (NameChanged()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            Send(event);
+        }
+        std::vector<TAccessibleItem> items = FControl->AccessibleItems();
+        if (items == FItemsRead)
+            return;
+        const size_t kept = std::min(items.size(), FItemsRead.size());
+        for (size_t i = 0; i < kept && i < FItems.size(); ++i) {
+            if (items[i].Name != FItemsRead[i].Name)
+                SendItem(i, QAccessible::NameChanged);
+            if (items[i].Bounds != FItemsRead[i].Bounds)
+                SendItem(i, QAccessible::LocationChanged);
+        }
+        // Parts gone, the last first, then parts come.
+        for (size_t i = FItemsRead.size(); i > items.size(); --i) {
+            if (i - 1 < FItems.size()) {
+                SendItem(i - 1, QAccessible::ObjectDestroyed);
+                QAccessible::deleteAccessibleInterface(FItems[i - 1]);
+                FItems.pop_back();
+            }
+        }
+        FItemsRead = std::move(items);
+        for (size_t i = kept; i < FItemsRead.size(); ++i) {
+            QAccessibleEvent event(this, QAccessible::ObjectCreated);
+            event.setChild(static_cast<int>(i));
+            Send(event);
+        }
+    }
+
 private:
+    void SendItem(size_t Index, QAccessible::Event Type)
+    {
+        QAccessibleEvent event(QAccessible::accessibleInterface(FItems[Index]), Type);
+        Send(event);
+    }
+
     TGraphicControl* FControl;
     std::string FNameRead;
+    std::vector<TAccessibleItem> FItemsRead;
+    std::vector<QAccessible::Id> FItems; // the parts' interfaces made so far, in order
 };
 
-QWidget* ParentWidget(const TGraphicControl* Control)
+bool TItemAccessible::isValid() const
 {
-    return Control->Parent() ? Control->Parent()->Widget() : nullptr;
+    return FOwner->Control()->Parent() && FIndex < static_cast<int>(FOwner->Items().size());
 }
 
-// A graphic control: no widget of its own, a rectangle of its parent's.
+QWindow* TItemAccessible::window() const
+{
+    QWidget* w = ParentWidget(FOwner->Control());
+    return w ? w->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TItemAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(FOwner);
+}
+
+QString TItemAccessible::text(QAccessible::Text T) const
+{
+    if (T != QAccessible::Name || !isValid())
+        return QString();
+    return Text(FOwner->Items()[static_cast<size_t>(FIndex)].Name);
+}
+
+QRect TItemAccessible::rect() const
+{
+    if (!isValid())
+        return QRect();
+    return OnScreen(FOwner->Control(), FOwner->Items()[static_cast<size_t>(FIndex)].Bounds);
+}
+
+// A graphic control: no widget of its own, a rectangle of its parent's; its parts, if it
+// has any, are its children.
 class TGraphicAccessible : public QAccessibleInterface
 {
 public:
@@ -68,16 +231,28 @@ public:
     {
         return QAccessible::queryAccessibleInterface(ParentWidget(Control()));
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int Index) const override { return FObject->Item(Index); }
+    int childCount() const override { return static_cast<int>(FObject->Items().size()); }
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        const auto* item = dynamic_cast<const TItemAccessible*>(Child);
+        return item && item->parent() == this ? item->Index() : -1;
+    }
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* c = child(i);
+            if (c && c->rect().contains(X, Y))
+                return c;
+        }
+        return nullptr;
+    }
 
     QString text(QAccessible::Text T) const override
     {
         switch (T) {
         case QAccessible::Name:
-            return Text(Control()->AccessibleName());
+            return Text(Control()->AccessibleLiveName());
         case QAccessible::Description:
             return Text(Control()->AccessibleDescription());
         case QAccessible::Help:
@@ -88,14 +263,7 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
-    QRect rect() const override
-    {
-        QWidget* w = ParentWidget(Control());
-        if (!w)
-            return QRect();
-        const QRect r = Control()->BoundsRect();
-        return QRect(w->mapToGlobal(r.topLeft()), r.size());
-    }
+    QRect rect() const override { return OnScreen(Control(), Control()->ClientRect()); }
     QAccessible::Role role() const override
     {
         switch (Control()->AccessibleRole()) {
@@ -113,6 +281,8 @@ public:
         QAccessible::State s;
         s.invisible = !Control()->Visible();
         s.disabled = !Control()->Enabled();
+        s.focusable = Control()->TabStop();
+        s.focused = Control()->Focused();
         return s;
     }
 
@@ -170,6 +340,15 @@ public:
             return nullptr;
         TGraphicControl* g = control->ControlAtPos(widget()->mapFromGlobal(QPoint(X, Y)));
         return g ? QAccessible::queryAccessibleInterface(g->AccessibleObject()) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        TWinControl* control = Control();
+        TGraphicControl* focus = control ? control->FocusChild() : nullptr;
+        if (focus && widget()->hasFocus())
+            return QAccessible::queryAccessibleInterface(focus->AccessibleObject());
+        return QAccessibleWidget::focusChild();
     }
 
 private:
@@ -251,19 +430,6 @@ private:
     TSpeedButton* FButton;
 };
 
-Accessibility::TEventTrace& EventTrace()
-{
-    static Accessibility::TEventTrace trace;
-    return trace;
-}
-
-void Send(QAccessibleEvent& Event)
-{
-    if (const Accessibility::TEventTrace& trace = EventTrace())
-        trace(Event.object(), Event.type());
-    QAccessible::updateAccessibility(&Event);
-}
-
 QAccessibleInterface* Factory(const QString&, QObject* Object)
 {
     if (TSpeedButton* button = TSpeedButton::OfWidget(Object))
@@ -303,6 +469,35 @@ void NameChanged(TGraphicControl* Control)
         return;
     QAccessibleEvent event(object, QAccessible::NameChanged);
     Send(event);
+}
+
+void Refresh()
+{
+    // A copy: telling may make objects.
+    const std::vector<TControlObject*> objects = LiveObjects();
+    for (TControlObject* o : objects)
+        o->Refresh();
+}
+
+void FocusChanged(TGraphicControl* Control, bool Focused)
+{
+    QObject* object = Control->AccessibleObject();
+    auto* o = static_cast<TControlObject*>(object);
+    o->Refresh();
+    QAccessible::State changed;
+    changed.focused = true;
+    QAccessibleStateChangeEvent state(object, changed);
+    Send(state);
+    if (!Focused)
+        return;
+    // After Qt has told of the widget taking the focus, which it does once the widget has
+    // taken it: the control, not its parent, is what has the focus.
+    QTimer::singleShot(0, object, [Control, object] {
+        if (!Control->Focused())
+            return;
+        QAccessibleEvent focus(object, QAccessible::Focus);
+        Send(focus);
+    });
 }
 
 void SetEventTrace(TEventTrace Trace)

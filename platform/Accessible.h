@@ -4,10 +4,22 @@
 #include <functional>
 #include <memory>
 
+#include <string>
+
 #include <QAccessible>
 #include <QObject>
+#include <QRect>
 
 class TGraphicControl;
+
+// A part of a graphic control that a screen reader lists as the control's child: a
+// point of a drawing. Bounds are in the control's coordinates.
+struct TAccessibleItem
+{
+    std::string Name;
+    QRect Bounds;
+    friend bool operator==(const TAccessibleItem&, const TAccessibleItem&) = default;
+};
 
 // What a graphic control is to assistive technology.
 enum class TAccessibleRole : uint8_t { Graphic, StaticText, Canvas };
@@ -29,6 +41,13 @@ std::unique_ptr<QObject> MakeObject(TGraphicControl* Control);
 // and the name it read last differs: a caption that changes under a name of its own (a
 // marquee's) raises nothing.
 void NameChanged(TGraphicControl* Control);
+
+// After input: tells assistive technology what changed of the names and parts of the
+// graphic controls it has asked for (each change once).
+void Refresh();
+
+// Control gained or lost the keyboard focus (through its parent's widget).
+void FocusChanged(TGraphicControl* Control, bool Focused);
 
 // Sees every event the platform sends assistive technology, while set; for tests, as Qt
 // passes events on only while a client listens.

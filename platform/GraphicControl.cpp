@@ -69,3 +69,35 @@ QObject* TGraphicControl::AccessibleObject()
         FAccessible = Accessibility::MakeObject(this);
     return FAccessible.get();
 }
+
+void TGraphicControl::SetParent(TWinControl* Value)
+{
+    TWinControl* old = Parent();
+    TControl::SetParent(Value);
+    if (FTabStop && old != Value) {
+        if (old)
+            old->TabStopsChanged();
+        if (Value)
+            Value->TabStopsChanged();
+    }
+}
+
+void TGraphicControl::SetTabStop(bool Value)
+{
+    if (Value == FTabStop)
+        return;
+    FTabStop = Value;
+    if (Parent())
+        Parent()->TabStopsChanged();
+}
+
+bool TGraphicControl::Focused() const
+{
+    return Parent() && Parent()->Widget()->hasFocus() && Parent()->FocusChild() == this;
+}
+
+void TGraphicControl::UpdateOverlay(const QRect& Rect)
+{
+    if (Parent())
+        Parent()->UpdateOverlay(Rect.translated(Left(), Top()).intersected(BoundsRect()));
+}

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QObject>
+#include <QRect>
+
+class QPainter;
 
 #include "platform/Accessible.h"
 #include "platform/Canvas.h"
@@ -23,11 +28,36 @@ public:
     TGraphicControl* AsGraphic() override { return this; }
     const TGraphicControl* AsGraphic() const override { return this; }
 
+    void SetParent(TWinControl* Value) override;
+
     // Draws the control; the canvas is valid while it runs. Paints nothing by default.
     virtual void Paint() {}
 
+    // The keyboard. A graphic control that is a tab stop takes the focus through its
+    // parent's widget (the parent's first visible, enabled tab stop does); while it has
+    // it, keys come to KeyDown and the parent paints the control's overlay.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    bool Focused() const;
+    // A key pressed while the control has the focus (Key is a Qt::Key); whether the
+    // control took it.
+    virtual bool KeyDown(int /*Key*/, TShiftState /*Shift*/) { return false; }
+    // The control gained or lost the focus.
+    virtual void FocusChanged(bool /*Focused*/) {}
+    // Draws what shows over the control while it has the focus, over what the surface
+    // holds and never into it: the painter's origin is the control's top-left corner.
+    virtual void PaintOverlay(QPainter& /*Painter*/) {}
+    // Asks for Rect (control coordinates) of the screen to be shown anew, the surface as
+    // it stands and the overlay over it.
+    void UpdateOverlay(const QRect& Rect);
+
     // What the control is to assistive technology.
     virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Graphic; }
+    // The name as assistive technology reads it now: AccessibleName, unless the control
+    // adds what it shows at the moment.
+    virtual std::string AccessibleLiveName() const { return AccessibleName(); }
+    // The parts of the control a screen reader lists as its children, in order.
+    virtual std::vector<TAccessibleItem> AccessibleItems() const { return {}; }
 
     // The object assistive technology knows the control by (made when first asked for),
     // or nullptr before that.
@@ -40,4 +70,5 @@ protected:
 private:
     std::unique_ptr<TCanvas> FCanvas;
     std::unique_ptr<QObject> FAccessible;
+    bool FTabStop = false;
 };

@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "platform/Accessible.h"
+
 namespace {
 
 // A Qt button whose checked state only the speed button sets.
@@ -89,6 +91,7 @@ void TSpeedButton::Click()
             SetDown(false);
     }
     TWinControl::Click();
+    Accessibility::Refresh();
 }
 
 void TSpeedButton::AddShortCut(const std::string& Keys)

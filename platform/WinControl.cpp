@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolTip>
@@ -141,6 +142,24 @@ void TSurfaceWidget::mouseReleaseEvent(QMouseEvent* Event)
     FControl.RouteMouse(TMouseAction::Release, *Event);
 }
 
+void TSurfaceWidget::keyPressEvent(QKeyEvent* Event)
+{
+    if (!FControl.RouteKey(*Event))
+        QWidget::keyPressEvent(Event);
+}
+
+void TSurfaceWidget::focusInEvent(QFocusEvent* Event)
+{
+    QWidget::focusInEvent(Event);
+    FControl.RouteFocus(true);
+}
+
+void TSurfaceWidget::focusOutEvent(QFocusEvent* Event)
+{
+    QWidget::focusOutEvent(Event);
+    FControl.RouteFocus(false);
+}
+
 // ---- TWinControl --------------------------------------------------------------------------
 
 TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<QWidget> Widget)
@@ -220,6 +239,53 @@ bool TWinControl::ShowHintAt(const QHelpEvent& Event)
     QToolTip::showText(Event.globalPos(), QString::fromLatin1(target->Hint().c_str()),
                        FWidget.get(), area);
     return true;
+}
+
+TGraphicControl* TWinControl::FocusChild() const
+{
+    for (TControl* c : FControls) {
+        TGraphicControl* g = c->AsGraphic();
+        if (g && g->TabStop() && g->Visible() && g->Enabled())
+            return g;
+    }
+    return nullptr;
+}
+
+void TWinControl::TabStopsChanged()
+{
+    // Only the Tab key gives the focus: a click leaves it where it is.
+    if (FDrawsItself)
+        FWidget->setFocusPolicy(FocusChild() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool TWinControl::RouteKey(const QKeyEvent& Event)
+{
+    TGraphicControl* target = FocusChild();
+    if (!target || Destroying())
+        return false;
+    TShiftState shift;
+    const Qt::KeyboardModifiers m = Event.modifiers();
+    if (m & Qt::ShiftModifier)
+        shift.Bits |= TShiftState::ssShift;
+    if (m & Qt::AltModifier)
+        shift.Bits |= TShiftState::ssAlt;
+    if (m & Qt::ControlModifier)
+        shift.Bits |= TShiftState::ssCtrl;
+    return target->KeyDown(Event.key(), shift);
+}
+
+void TWinControl::RouteFocus(bool Focused)
+{
+    if (TGraphicControl* target = FocusChild(); target && !Destroying()) {
+        UpdateOverlay(target->BoundsRect());
+        target->FocusChanged(Focused);
+    }
+}
+
+void TWinControl::UpdateOverlay(const QRect& Rect)
+{
+    if (FDrawsItself && !Destroying())
+        FWidget->update(Rect.intersected(ClientRect()));
 }
 
 void TWinControl::SetParent(TWinControl* Value)
@@ -502,10 +568,20 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
     // device pixel whose centre lies just outside it.
     const qreal dpr = FSurface.devicePixelRatio();
     const int more = dpr == 1.0 ? 0 : 1;
+    QRegion shown;
     for (const QRect& asked : Region.intersected(ClientRect())) {
         const QRect r = asked.adjusted(-more, -more, more, more).intersected(ClientRect());
         Target.drawImage(QRectF(r), FSurface,
                          QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        shown += r;
+    }
+    // Over the surface, not into it: what the focus shows goes when the focus goes.
+    if (TGraphicControl* focus = FWidget->hasFocus() ? FocusChild() : nullptr) {
+        Target.save();
+        Target.setClipRegion(shown.intersected(focus->BoundsRect()));
+        Target.translate(focus->Left(), focus->Top());
+        focus->PaintOverlay(Target);
+        Target.restore();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Control.h"
 
 class QHelpEvent;
+class QKeyEvent;
 class QMouseEvent;
 class TGraphicControl;
 
@@ -98,6 +99,19 @@ public:
     void PaintSurface(QPainter& Target, const QRegion& Region);
     // Shows the hint of the control under the pointer; false when it has none to show.
     bool ShowHintAt(const QHelpEvent& Event);
+
+    // The keyboard of a control that draws itself: its widget takes the focus from the Tab
+    // key for the graphic child that is a tab stop, FocusChild (the first visible,
+    // enabled one), and passes its keys and focus changes on to it.
+    TGraphicControl* FocusChild() const;
+    // A child became a tab stop or stopped being one.
+    void TabStopsChanged();
+    // Whether the focus child took the key.
+    bool RouteKey(const QKeyEvent& Event);
+    void RouteFocus(bool Focused);
+    // Asks for Rect (client coordinates) of the screen to be shown anew from the surface as
+    // it stands, with the focus child's overlay over it.
+    void UpdateOverlay(const QRect& Rect);
 
 protected:
     // A control shown by a Qt widget of its own kind (a button, a scroll bar).

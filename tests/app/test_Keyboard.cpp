@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/Accessible.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
+#include "platform/ScrollBar.h"
 
 namespace {
 
@@ -227,6 +229,7 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
+    int Total() const { return static_cast<int>(Log.size()); }
     int Count(const QObject* Object, QAccessible::Event Type) const
     {
         int n = 0;
@@ -262,6 +265,376 @@ TEST_F(Keyboard, TheMarqueeScrollsWithoutTellingScreenReaders)
     QObject* count = Form->lblNumOfPnts->AccessibleObject();
     Place(100, 300);
     EXPECT_EQ(events.Count(count, QAccessible::NameChanged), 1);
+}
+
+// ---- Drawing with the keyboard ---------------------------------------------------------
+
+// The window worked from the keyboard: the focus in the drawing area, its cursor moved by
+// the arrow keys.
+class KeyboardWindow : public WindowTest
+{
+public:
+    using WindowTest::ClickButton;
+    using WindowTest::Form;
+    using WindowTest::Move;
+    using WindowTest::Place;
+    using WindowTest::Press;
+    using WindowTest::Release;
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Activate();
+    }
+    void Activate() const { QApplication::setActiveWindow(Form->Widget()); }
+    // A fresh window, as the program starts.
+    void Rebuild()
+    {
+        Form.reset();
+        ResetStore();
+        Dialogs.clear();
+        Form = std::make_unique<TForm1>(nullptr);
+        Form1 = Form.get();
+        Form->Show();
+        Form->Panel5->Update();
+        Activate();
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    static void Key(Qt::Key K, Qt::KeyboardModifiers M = {}) { QTest::keyClick(Focus(), K, M); }
+    static void Keys(const char* Sequence)
+    {
+        QTest::keySequence(Focus(), QKeySequence(QString(Sequence)));
+    }
+    // Tab until the drawing area has the focus.
+    void FocusArea() const
+    {
+        for (int i = 0; i < 3 && !Form->PaintBox1->Focused(); ++i)
+            Key(Qt::Key_Tab);
+        ASSERT_TRUE(Form->PaintBox1->Focused());
+    }
+    // The arrow keys that take the cursor to (X, Y): by tens with Shift, then by ones.
+    void CursorTo(int X, int Y) const
+    {
+        for (;;) {
+            const QPoint d = QPoint(X, Y) - Form->PaintBox1->KeyCursor();
+            if (d.isNull())
+                return;
+            const bool far = std::abs(d.x()) >= 10 || std::abs(d.y()) >= 10;
+            const Qt::KeyboardModifiers m = far ? Qt::ShiftModifier : Qt::NoModifier;
+            const int step = far ? 10 : 1;
+            if (std::abs(d.x()) >= step)
+                Key(d.x() > 0 ? Qt::Key_Right : Qt::Key_Left, m);
+            else if (std::abs(d.y()) >= step)
+                Key(d.y() > 0 ? Qt::Key_Down : Qt::Key_Up, m);
+            else
+                Key(d.x() != 0 ? (d.x() > 0 ? Qt::Key_Right : Qt::Key_Left)
+                               : (d.y() > 0 ? Qt::Key_Down : Qt::Key_Up));
+        }
+    }
+    void KeyPlace(int X, int Y) const
+    {
+        CursorTo(X, Y);
+        Key(Qt::Key_Space);
+    }
+    Outcome Observe() const
+    {
+        Outcome o;
+        o.Open = Form->Widget()->isVisible();
+        TSpeedButton* const buttons[] = {Form->spdBtnStart,    Form->spdBtnClear,
+                                         Form->spdBtnCtrlPnts, Form->spdBtnCtrlLine,
+                                         Form->spdBtnRedraw,   Form->spdBtnDrag};
+        for (size_t i = 0; i < o.Down.size(); ++i)
+            o.Down[i] = buttons[i]->Down();
+        o.Points = NumOfPnts;
+        o.Drag = DragIndex;
+        o.Count = Form->lblNumOfPnts->Caption();
+        o.Picture = Form->Panel5->SurfaceImage().copy(Form->PaintBox1->BoundsRect());
+        return o;
+    }
+    // The drawing area as the screen shows it, overlay included.
+    QImage Shown() const
+    {
+        return Form->Panel5->Widget()
+            ->grab(Form->PaintBox1->BoundsRect())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The same work done with the mouse and from the keyboard.
+struct Work
+{
+    const char* Name;
+    void (*Mouse)(KeyboardWindow&);
+    void (*Keys)(KeyboardWindow&);
+};
+
+KeyboardWindow& W(KeyboardWindow& F)
+{
+    return F;
+}
+
+void MousePlaceThree(KeyboardWindow& F)
+{
+    W(F).Place(100, 300);
+    W(F).Place(300, 60);
+    W(F).Place(500, 300);
+}
+void KeysPlaceThree(KeyboardWindow& F)
+{
+    W(F).FocusArea();
+    W(F).KeyPlace(100, 300);
+    W(F).KeyPlace(300, 60);
+    W(F).KeyPlace(500, 300);
+}
+
+const Work Works[] = {
+    {"PlaceThreePoints", MousePlaceThree, KeysPlaceThree},
+    {"PlaceWithReturn", [](KeyboardWindow& F) { W(F).Place(40, 50); },
+     [](KeyboardWindow& F) {
+         W(F).FocusArea();
+         W(F).CursorTo(40, 50);
+         W(F).Key(Qt::Key_Return);
+     }},
+    {"ThirtyOnePoints",
+     [](KeyboardWindow& F) {
+         for (int i = 0; i < 31; ++i)
+             W(F).Place(20 + i * 18, 100 + (i % 3) * 60);
+     },
+     [](KeyboardWindow& F) {
+         W(F).FocusArea();
+         for (int i = 0; i < 31; ++i)
+             W(F).KeyPlace(20 + i * 18, 100 + (i % 3) * 60);
+     }},
+    {"NoPointAfterClear",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnClear);
+         W(F).Place(200, 200);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+C");
+         W(F).KeyPlace(200, 200);
+     }},
+    {"DragAPointByTwentyPixels",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnDrag);
+         W(F).Press(303, 62);
+         W(F).Move(310, 60);
+         W(F).Move(320, 60);
+         W(F).Release(320, 60);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+D");
+         W(F).CursorTo(303, 62);
+         W(F).Key(Qt::Key_Space);
+         W(F).Key(Qt::Key_Right, Qt::ShiftModifier);
+         W(F).Key(Qt::Key_Right, Qt::ShiftModifier);
+         W(F).Key(Qt::Key_Space);
+     }},
+    {"EscapePutsThePointBack",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnDrag);
+         W(F).Press(300, 60);
+         W(F).Move(301, 60);
+         W(F).Move(301, 70);
+         W(F).Move(300, 60);
+         W(F).Release(300, 60);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+D");
+         W(F).CursorTo(298, 63);
+         W(F).Key(Qt::Key_Space);
+         W(F).Key(Qt::Key_Right);
+         W(F).Key(Qt::Key_Down, Qt::ShiftModifier);
+         W(F).Key(Qt::Key_Escape);
+     }},
+    {"NothingNearPicksNothing",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnDrag);
+         W(F).Press(200, 200);
+         W(F).Move(210, 200);
+         W(F).Release(210, 200);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+D");
+         W(F).CursorTo(200, 200);
+         W(F).Key(Qt::Key_Space);
+         W(F).Key(Qt::Key_Right, Qt::ShiftModifier);
+         W(F).Key(Qt::Key_Space);
+     }},
+    {"MarkersAndPolygonHiddenAndShown",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnCtrlPnts);
+         W(F).ClickButton(F.Form->spdBtnCtrlLine);
+         W(F).ClickButton(F.Form->spdBtnCtrlPnts);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+P");
+         W(F).Keys("Alt+L");
+         W(F).Keys("Alt+P");
+     }},
+};
+
+class KeyboardWork : public KeyboardWindow, public ::testing::WithParamInterface<Work>
+{};
+
+TEST_P(KeyboardWork, LeavesWhatTheMouseLeaves)
+{
+    GetParam().Mouse(*this);
+    const Outcome mouse = Observe();
+    const size_t mouseDialogs = Dialogs.size();
+    Rebuild();
+    GetParam().Keys(*this);
+    const Outcome keys = Observe();
+    EXPECT_EQ(keys, mouse);
+    EXPECT_EQ(Dialogs.size(), mouseDialogs) << "warnings";
+    EXPECT_FALSE(Form->PaintBox1->KeyHolding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, KeyboardWork, ::testing::ValuesIn(Works), CaseName);
+
+TEST_F(KeyboardWindow, TabMovesTheFocusBetweenTheBarAndTheDrawingArea)
+{
+    EXPECT_EQ(Focus(), Form->ScrollBar1->Widget());
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(Form->PaintBox1->Focused());
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form->ScrollBar1->Widget());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(Form->PaintBox1->Focused());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), Form->ScrollBar1->Widget());
+    // A click in the drawing area leaves the focus where it is.
+    Place(100, 100);
+    EXPECT_EQ(Focus(), Form->ScrollBar1->Widget());
+}
+
+TEST_F(KeyboardWindow, TheCursorStartsAtTheCentreMovesByOneOrTenAndStaysInside)
+{
+    TPaintBox* area = Form->PaintBox1;
+    FocusArea();
+    EXPECT_EQ(area->KeyCursor(), QPoint(area->Width() / 2, area->Height() / 2));
+    const QPoint centre = area->KeyCursor();
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(area->KeyCursor(), centre + QPoint(1, 10));
+    for (int i = 0; i < 100; ++i) {
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(area->KeyCursor(), QPoint(0, area->Height() - 1));
+    for (int i = 0; i < 100; ++i) {
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Key(Qt::Key_Up, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(area->KeyCursor(), QPoint(area->Width() - 1, 0));
+    // A mouse press takes the cursor to it.
+    Place(50, 60);
+    EXPECT_EQ(area->KeyCursor(), QPoint(50, 60));
+}
+
+TEST_F(KeyboardWindow, TheCursorShowsOverThePictureAndNeverInIt)
+{
+    KeysPlaceThree(*this);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    const QImage picture = Observe().Picture;
+    const QImage focused = Shown();
+    const QPoint c = Form->PaintBox1->KeyCursor();
+    EXPECT_EQ(focused.pixel(c + QPoint(3, 0)), 0xFF000000u) << "the crosshair's arm";
+    EXPECT_EQ(focused.pixel(c + QPoint(0, 3)), 0xFF000000u);
+    EXPECT_EQ(focused.pixel(c + QPoint(3, 1)), 0xFFFFFFFFu) << "its white edge";
+    EXPECT_NE(focused, picture);
+    // The cursor moves over the picture and the picture stays as it is.
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Observe().Picture, picture);
+    // Without the focus the screen shows the picture alone.
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(Form->PaintBox1->Focused());
+    EXPECT_EQ(Shown(), picture);
+}
+
+// Tells the drawing area's accessible name and its children's.
+struct Reader
+{
+    QAccessibleInterface* Area;
+    std::string Name() const { return Area->text(QAccessible::Name).toStdString(); }
+    std::vector<std::string> Points() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < Area->childCount(); ++i) {
+            QAccessibleInterface* c = Area->child(i);
+            if (!c) {
+                ADD_FAILURE() << "no child " << i;
+                continue;
+            }
+            EXPECT_EQ(Area->indexOfChild(c), i);
+            EXPECT_EQ(c->parent(), Area);
+            out.push_back(c->text(QAccessible::Name).toStdString());
+        }
+        return out;
+    }
+};
+
+TEST_F(KeyboardWindow, TheDrawingAreaReadsItsStateAndItsPointsAndTellsEachChangeOnce)
+{
+    QObject* object = Form->PaintBox1->AccessibleObject();
+    const Reader area{QAccessible::queryAccessibleInterface(object)};
+    ASSERT_NE(area.Area, nullptr);
+    EventLog events;
+    FocusArea();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.Count(object, QAccessible::Focus), 1);
+    EXPECT_TRUE(area.Area->state().focused);
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(Form->Panel5->Widget());
+    EXPECT_EQ(pane->focusChild(), area.Area);
+    const QPoint centre(Form->PaintBox1->Width() / 2, Form->PaintBox1->Height() / 2);
+    EXPECT_EQ(area.Name(), "Drawing area: 0 points, Start down, Drag up, cursor at " +
+                               std::to_string(centre.x()) + ", " + std::to_string(centre.y()));
+
+    KeysPlaceThree(*this);
+    EXPECT_EQ(area.Points(), (std::vector<std::string>{"Point 1: 100, 300", "Point 2: 300, 60",
+                                                       "Point 3: 500, 300"}));
+    EXPECT_EQ(area.Name(), "Drawing area: 3 points, Start down, Drag up, cursor at 500, 300");
+    EXPECT_EQ(events.Count(object, QAccessible::ObjectCreated), 3) << "once per point placed";
+
+    Keys("Alt+D");
+    EXPECT_EQ(area.Name(), "Drawing area: 3 points, Start down, Drag down, cursor at 500, 300");
+    CursorTo(301, 61);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(area.Name(),
+              "Drawing area: 3 points, Start down, Drag down, cursor at 300, 60, holding");
+    const int named = events.Count(nullptr, QAccessible::NameChanged);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(events.Count(nullptr, QAccessible::NameChanged), named + 2)
+        << "the dragged point's name, once per step";
+    Key(Qt::Key_Space);
+    EXPECT_EQ(area.Points()[1], "Point 2: 300, 62");
+
+    // The showcase moves without a word to the screen reader.
+    const int told = events.Total();
+    for (int tick = 0; tick < 20; ++tick)
+        for (TTimer* t : AllOwnedTimers(*Form))
+            t->Tick();
+    // cppcheck-suppress knownConditionTrueFalse ; it cannot see the timers' handlers
+    EXPECT_EQ(events.Total(), told);
+
+    Keys("Alt+C");
+    EXPECT_TRUE(area.Points().empty());
+    EXPECT_EQ(events.Count(nullptr, QAccessible::ObjectDestroyed), 3) << "once per point";
+    EXPECT_EQ(area.Name(), "Drawing area: 0 points, Start up, Drag up, cursor at 300, 62");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(area.Name(), "Drawing area") << "the plain name without the focus";
 }
 
 } // namespace

@@ -433,14 +433,15 @@ TEST(ProgramIcon, IsTheEmbeddedIconBitmap)
               expected.convertToFormat(QImage::Format_RGB32));
 }
 
-TEST_F(MainWindow, TheScrollBarIsTheOnlyTabStopAndHasTheFocusFromTheStart)
+TEST_F(MainWindow, TheScrollBarAndTheDrawingAreaAreTheTabStopsAndTheBarHasTheFocusFromTheStart)
 {
     std::vector<QWidget*> stops;
     for (QWidget* w : Form->Widget()->findChildren<QWidget*>()) {
         if (w->focusPolicy() & Qt::TabFocus)
             stops.push_back(w);
     }
-    EXPECT_EQ(stops, std::vector<QWidget*>{Form->ScrollBar1->Widget()});
+    EXPECT_EQ(stops, (std::vector<QWidget*>{Form->ScrollBar1->Widget(), Form->Panel5->Widget()}));
+    EXPECT_EQ(Form->Panel5->FocusChild(), Form->PaintBox1) << "the drawing area's own stop";
     EXPECT_EQ(Form->Widget()->focusWidget(), Form->ScrollBar1->Widget());
 
     Place(0, 0);
