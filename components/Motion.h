@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <memory>
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
@@ -27,11 +27,6 @@ template <class TBase> class TBouncer : public TBase
 {
 public:
     explicit TBouncer(TComponent* AOwner) : TBase(AOwner) {}
-    ~TBouncer() override
-    {
-        if (FContinuous)
-            delete FTimer;
-    }
 
     bool Continuous() const { return FContinuous; }
     // Switching on creates and starts a new timer, switching off frees it; the steps
@@ -41,21 +36,10 @@ public:
     {
         if (Value == FContinuous)
             return;
+        FTimer = Value
+                     ? TTimer::StartOwned(this, 10, [this](TObject* Sender) { BounceStep(Sender); })
+                     : nullptr;
         FContinuous = Value;
-        if (!Value) {
-            delete std::exchange(FTimer, nullptr);
-            return;
-        }
-        FTimer = new TTimer(this);
-        try {
-            FTimer->SetInterval(10);
-            FTimer->SetOnTimer([this](TObject* Sender) { BounceStep(Sender); });
-            FTimer->SetEnabled(true);
-        } catch (...) {
-            FContinuous = false;
-            delete std::exchange(FTimer, nullptr);
-            throw;
-        }
     }
 
     int16_t StepX() const { return FStepX; }
@@ -82,8 +66,8 @@ protected:
         SetContinuous(true);
     }
 
-    TTimer* FTimer = nullptr; // owned by this control, held exactly while FContinuous
-    int16_t FStepX = 1;       // pixels per tick, -10..-1 or 1..10
+    std::unique_ptr<TTimer> FTimer; // held exactly while FContinuous
+    int16_t FStepX = 1;             // pixels per tick, -10..-1 or 1..10
     int16_t FStepY = 1;
     bool FContinuous = false;
 };

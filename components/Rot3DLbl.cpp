@@ -91,18 +91,11 @@ void TRotateable3DLabel::SetContinuous(bool Value)
 {
     if (Value == FContinuous)
         return;
+    // A timer that cannot be started leaves the label stopped, holding none.
+    FTimer = Value ? TTimer::StartOwned(this, static_cast<uint16_t>(FInterval),
+                                        [this](TObject* Sender) { ScrollCaption(Sender); })
+                   : nullptr;
     FContinuous = Value;
-    if (Value) {
-        // Set before the timer can fail to start, so that a label out of system timers
-        // keeps its timer object (which never ticks) and stays Continuous.
-        FTimer = new TTimer(this);
-        FTimer->SetInterval(static_cast<uint16_t>(FInterval));
-        FTimer->SetOnTimer([this](TObject* Sender) { ScrollCaption(Sender); });
-        FTimer->SetEnabled(true);
-    } else {
-        delete FTimer;
-        FTimer = nullptr;
-    }
 }
 
 void TRotateable3DLabel::SetAngle(int32_t Value)
@@ -237,20 +230,8 @@ void TRotateable3DLabel::GetPublished(TPropList& List)
     List.push_back(
         MakeProp<L>("Angle", [](L& l, const TPropValue& v) { l.SetAngle(v.AsInt32()); }));
 
-    // Inherited properties published again.
-    List.push_back(PropCaption());
-    List.push_back(PropColor());
-    List.push_back(PropInert("DragCursor"));
-    List.push_back(PropInert("DragMode"));
-    List.push_back(PropEnabled());
-    List.push_back(PropInert("FocusControl"));
-    List.push_back(PropFont());
-    List.push_back(PropParentColor());
-    List.push_back(PropParentFont());
-    List.push_back(PropParentShowHint());
-    List.push_back(PropInert("PopupMenu"));
-    List.push_back(PropShowHint());
-    List.push_back(PropTransparent());
-    List.push_back(PropVisible());
-    PublishMouseEvents(List, true);
+    // A label's properties published again, but for those of its placement and sizing,
+    // which the label decides itself.
+    PublishLabelProperties(List, {"Align", "Alignment", "AutoSize", "ShowAccelChar", "WordWrap"});
+    PublishMouseAndDragEvents(List);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Label.h"
@@ -65,5 +66,5 @@ private:
     double FDegToRad = 0.0;
     double FCosAngle = 0.0;
     double FSinAngle = 0.0;
-    TTimer* FTimer = nullptr; // owned by the label; present exactly while FContinuous
+    std::unique_ptr<TTimer> FTimer; // present exactly while FContinuous
 };

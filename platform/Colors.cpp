@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/Persistent.h"
+
 namespace {
 
 // The classic desktop colour scheme: grey button faces, white highlights, dark grey
@@ -102,4 +104,15 @@ bool IdentToColor(const char* Name, TColor& Color)
         }
     }
     return false;
+}
+
+TColor ReadColor(const TPropValue& Value)
+{
+    if (Value.ValueKind == TPropValue::Kind::Ident) {
+        TColor c;
+        if (!IdentToColor(Value.Str.c_str(), c))
+            throw EReadError("'" + Value.Str + "' is not a colour");
+        return c;
+    }
+    return Value.AsInt32();
 }

@@ -63,6 +63,11 @@ TColor ColorToRGB(TColor Color);
 // Looks a colour name up ("clRed", "clBtnFace"); false when the name is unknown.
 bool IdentToColor(const char* Name, TColor& Color);
 
+struct TPropValue;
+// A colour as a form description records it: a colour name or a number. Raises
+// EReadError "'Name' is not a colour" for an unknown name.
+TColor ReadColor(const TPropValue& Value);
+
 inline constexpr COLORREF RGB(int R, int G, int B)
 {
     return static_cast<COLORREF>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));

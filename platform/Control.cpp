@@ -328,21 +328,6 @@ void TControl::ScaleBy(int M, int D)
 
 // ---- published properties -------------------------------------------------------------
 
-namespace {
-
-TColor ReadColor(const TPropValue& v)
-{
-    if (v.ValueKind == TPropValue::Kind::Ident) {
-        TColor c;
-        if (!IdentToColor(v.Str.c_str(), c))
-            throw EReadError("'" + v.Str + "' is not a colour");
-        return c;
-    }
-    return v.AsInt32();
-}
-
-} // namespace
-
 void TControl::GetPublished(TPropList& List)
 {
     TComponent::GetPublished(List);
@@ -451,15 +436,22 @@ TPropInfo TControl::PropOnMouseUp()
     return MakeEventProp<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp);
 }
 
-void TControl::PublishMouseEvents(TPropList& List, bool WithDragEvents)
+void TControl::PublishMouseEvents(TPropList& List)
 {
     List.push_back(PropOnClick());
     List.push_back(PropOnDblClick());
-    if (WithDragEvents) {
-        List.push_back(PropInert("OnDragDrop"));
-        List.push_back(PropInert("OnDragOver"));
-        List.push_back(PropInert("OnEndDrag"));
-    }
+    List.push_back(PropOnMouseDown());
+    List.push_back(PropOnMouseMove());
+    List.push_back(PropOnMouseUp());
+}
+
+void TControl::PublishMouseAndDragEvents(TPropList& List)
+{
+    List.push_back(PropOnClick());
+    List.push_back(PropOnDblClick());
+    List.push_back(PropInert("OnDragDrop"));
+    List.push_back(PropInert("OnDragOver"));
+    List.push_back(PropInert("OnEndDrag"));
     List.push_back(PropOnMouseDown());
     List.push_back(PropOnMouseMove());
     List.push_back(PropOnMouseUp());

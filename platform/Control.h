@@ -169,9 +169,11 @@ public:
     static TPropInfo PropOnMouseUp();
     // A property the class accepts and keeps without acting on it.
     static TPropInfo PropInert(const char* Name);
-    // The mouse events, in the order controls publish them: OnClick, OnDblClick, the drag
-    // events (accepted, inert) where the class has them, OnMouseDown, OnMouseMove, OnMouseUp.
-    static void PublishMouseEvents(TPropList& List, bool WithDragEvents);
+    // The mouse events, in the order controls publish them: OnClick, OnDblClick,
+    // OnMouseDown, OnMouseMove, OnMouseUp; the second also has the drag events (accepted,
+    // inert) after OnDblClick, for the classes that publish them.
+    static void PublishMouseEvents(TPropList& List);
+    static void PublishMouseAndDragEvents(TPropList& List);
 
     // What a parent tells its children: its font, colour or hint setting changed, and
     // the control takes it over where it follows its parent.

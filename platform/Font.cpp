@@ -102,16 +102,8 @@ void TFont::Changed()
 
 void TFont::GetPublished(TPropList& List)
 {
-    List.push_back(MakeProp<TFont>("Color", [](TFont& f, const TPropValue& v) {
-        if (v.ValueKind == TPropValue::Kind::Ident) {
-            TColor c;
-            if (!IdentToColor(v.Str.c_str(), c))
-                throw EReadError("'" + v.Str + "' is not a colour");
-            f.SetColor(c);
-        } else {
-            f.SetColor(v.AsInt32());
-        }
-    }));
+    List.push_back(
+        MakeProp<TFont>("Color", [](TFont& f, const TPropValue& v) { f.SetColor(ReadColor(v)); }));
     List.push_back(
         MakeProp<TFont>("Height", [](TFont& f, const TPropValue& v) { f.SetHeight(v.AsInt16()); }));
     List.push_back(

@@ -52,6 +52,16 @@ QFont MakeQFont(const LOGFONT& Log)
     return font;
 }
 
+// The one place a font is freed: once it is to be deleted and no device context holds it.
+bool FreeIfLetGo(HFONT Font)
+{
+    if (!Font->DeletePending || Font->SelectedIn > 0)
+        return false;
+    delete Font;
+    --gLiveFonts;
+    return true;
+}
+
 } // namespace
 
 int GetObject(HFONT Font, int Size, void* Buffer)
@@ -81,11 +91,8 @@ HFONT SelectObject(HDC Dc, HFONT Font)
     Dc->Font = Font;
     if (previous) {
         --previous->SelectedIn;
-        if (previous->DeletePending && previous->SelectedIn == 0) {
-            delete previous;
-            --gLiveFonts;
+        if (FreeIfLetGo(previous))
             previous = nullptr;
-        }
     }
     if (Dc->Trace)
         Dc->Trace->OnSelectFont(Font);
@@ -96,9 +103,8 @@ bool DeleteObject(HFONT Font)
 {
     if (!Font || Font->SelectedIn > 0)
         return false;
-    delete Font;
-    --gLiveFonts;
-    return true;
+    Font->DeletePending = true;
+    return FreeIfLetGo(Font);
 }
 
 COLORREF SetTextColor(HDC Dc, COLORREF Color)
@@ -120,10 +126,8 @@ void ReleaseFont(HFONT Font)
 {
     if (!Font)
         return;
-    if (Font->SelectedIn > 0)
-        Font->DeletePending = true;
-    else
-        DeleteObject(Font);
+    Font->DeletePending = true;
+    FreeIfLetGo(Font);
 }
 
 void DeselectFont(HDC Dc)
@@ -132,10 +136,8 @@ void DeselectFont(HDC Dc)
         return;
     HFONT f = Dc->Font;
     Dc->Font = nullptr;
-    if (--f->SelectedIn == 0 && f->DeletePending) {
-        delete f;
-        --gLiveFonts;
-    }
+    --f->SelectedIn;
+    FreeIfLetGo(f);
 }
 
 int LiveFontCount()

@@ -69,5 +69,5 @@ void TImage::GetPublished(TPropList& List)
     List.push_back(MakeProp<TImage>(
         "Stretch", [](TImage& i, const TPropValue& v) { i.SetStretch(v.AsBool()); }));
     List.push_back(PropVisible());
-    PublishMouseEvents(List, true);
+    PublishMouseAndDragEvents(List);
 }

@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include <algorithm>
+
 #include "platform/WinControl.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
@@ -143,27 +145,38 @@ TPropInfo TCustomLabel::PropTransparent()
         "Transparent", [](TCustomLabel& l, const TPropValue& v) { l.SetTransparent(v.AsBool()); });
 }
 
+void TCustomLabel::PublishLabelProperties(TPropList& List,
+                                          std::initializer_list<std::string_view> Without)
+{
+    TPropList all;
+    all.push_back(PropAlign());
+    all.push_back(PropAlignment());
+    all.push_back(PropAutoSize());
+    all.push_back(PropCaption());
+    all.push_back(PropColor());
+    all.push_back(PropInert("DragCursor"));
+    all.push_back(PropInert("DragMode"));
+    all.push_back(PropEnabled());
+    all.push_back(PropInert("FocusControl"));
+    all.push_back(PropFont());
+    all.push_back(PropParentColor());
+    all.push_back(PropParentFont());
+    all.push_back(PropParentShowHint());
+    all.push_back(PropInert("PopupMenu"));
+    all.push_back(PropShowAccelChar());
+    all.push_back(PropShowHint());
+    all.push_back(PropTransparent());
+    all.push_back(PropVisible());
+    all.push_back(PropInert("WordWrap"));
+    for (TPropInfo& p : all) {
+        if (std::find(Without.begin(), Without.end(), p.Name) == Without.end())
+            List.push_back(std::move(p));
+    }
+}
+
 void TLabel::GetPublished(TPropList& List)
 {
     TCustomLabel::GetPublished(List);
-    List.push_back(PropAlign());
-    List.push_back(PropAlignment());
-    List.push_back(PropAutoSize());
-    List.push_back(PropCaption());
-    List.push_back(PropColor());
-    List.push_back(PropInert("DragCursor"));
-    List.push_back(PropInert("DragMode"));
-    List.push_back(PropEnabled());
-    List.push_back(PropInert("FocusControl"));
-    List.push_back(PropFont());
-    List.push_back(PropParentColor());
-    List.push_back(PropParentFont());
-    List.push_back(PropParentShowHint());
-    List.push_back(PropInert("PopupMenu"));
-    List.push_back(PropShowAccelChar());
-    List.push_back(PropShowHint());
-    List.push_back(PropTransparent());
-    List.push_back(PropVisible());
-    List.push_back(PropInert("WordWrap"));
-    PublishMouseEvents(List, false);
+    PublishLabelProperties(List);
+    PublishMouseEvents(List);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include "platform/GraphicControl.h"
 
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
@@ -28,6 +31,11 @@ public:
     static TPropInfo PropAutoSize();
     static TPropInfo PropShowAccelChar();
     static TPropInfo PropTransparent();
+    // The properties a label publishes after TControl's, in the order it publishes them
+    // (Align, Alignment, AutoSize, Caption, Color, ... Visible, WordWrap; the mouse events
+    // are the class's own choice), but for those named in Without.
+    static void PublishLabelProperties(TPropList& List,
+                                       std::initializer_list<std::string_view> Without = {});
 
 protected:
     void TextChanged() override;

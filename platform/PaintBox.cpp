@@ -210,6 +210,6 @@ void TPaintBox::GetPublished(TPropList& List)
     List.push_back(PropParentShowHint());
     List.push_back(PropShowHint());
     List.push_back(PropVisible());
-    PublishMouseEvents(List, false);
+    PublishMouseEvents(List);
     List.push_back(MakeEventProp<TPaintBox, TNotifyEvent>("OnPaint", &TPaintBox::OnPaint));
 }

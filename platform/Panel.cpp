@@ -122,5 +122,5 @@ void TPanel::GetPublished(TPropList& List)
     List.push_back(PropShowHint());
     List.push_back(PropInert("TabOrder"));
     List.push_back(PropVisible());
-    PublishMouseEvents(List, false);
+    PublishMouseEvents(List);
 }

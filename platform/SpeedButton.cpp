@@ -165,5 +165,5 @@ void TSpeedButton::GetPublished(TPropList& List)
     List.push_back(PropShowHint());
     List.push_back(PropInert("Spacing"));
     List.push_back(PropVisible());
-    PublishMouseEvents(List, false);
+    PublishMouseEvents(List);
 }

@@ -65,6 +65,16 @@ void TTimer::UpdateTimer()
     ++gSystemTimers;
 }
 
+std::unique_ptr<TTimer> TTimer::StartOwned(TComponent* Owner, uint16_t Interval,
+                                           TNotifyEvent OnTimer)
+{
+    auto timer = std::make_unique<TTimer>(Owner);
+    timer->SetInterval(Interval);
+    timer->SetOnTimer(std::move(OnTimer));
+    timer->SetEnabled(true);
+    return timer;
+}
+
 void TTimer::Tick()
 {
     if (FSystemTimer && FOnTimer) {

@@ -41,6 +41,14 @@ public:
 
     void GetPublished(TPropList& List) override;
 
+    // A component's private timer: created with Owner as its owner, running OnTimer every
+    // Interval milliseconds from now on. Owner holds the pointer and so frees the timer
+    // before its own destruction would. When the timer cannot be started the new timer is
+    // freed again and EOutOfResources goes on to the caller: no component is left holding
+    // a timer that does not run.
+    static std::unique_ptr<TTimer> StartOwned(TComponent* Owner, uint16_t Interval,
+                                              TNotifyEvent OnTimer);
+
     // System timers held by all timers together.
     static int SystemTimersInUse();
     // Timer objects alive.

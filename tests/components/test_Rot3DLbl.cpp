@@ -345,28 +345,38 @@ struct StartFailureCase
 {
     const char* Name;
     std::function<void(TRotateable3DLabel&)> Start;
+    uint16_t Interval; // of the timer started afterwards
 };
 
 class Rot3DLblStartFailure : public ::testing::TestWithParam<StartFailureCase>
 {};
 
-TEST_P(Rot3DLblStartFailure, LeavesContinuousWithATimerThatNeverTicks)
+// As the bouncing components do: a timer that cannot start leaves the label stopped,
+// holding no timer, and once timers are available again it starts as usual.
+TEST_P(Rot3DLblStartFailure, LeavesTheLabelStoppedWithoutATimer)
 {
     TRotateable3DLabel label(nullptr);
     label.SetCaption("ABC");
-    TNoTimersLeft noTimers;
-    try {
-        GetParam().Start(label);
-        FAIL() << "started a timer with none left";
-    } catch (const EOutOfResources& e) {
-        EXPECT_STREQ(e.what(), "Not enough timers available");
+    const int timers = TTimer::LiveTimers() - 1; // without the label's own
+    {
+        TNoTimersLeft noTimers;
+        try {
+            GetParam().Start(label);
+            FAIL() << "started a timer with none left";
+        } catch (const EOutOfResources& e) {
+            EXPECT_STREQ(e.what(), "Not enough timers available");
+        }
+        EXPECT_FALSE(label.Continuous());
+        EXPECT_EQ(OwnedTimer(label), nullptr);
+        EXPECT_EQ(TTimer::LiveTimers(), timers);
     }
-    EXPECT_TRUE(label.Continuous());
+    label.SetContinuous(true);
     TTimer* timer = OwnedTimer(label);
     ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(timer->Running());
+    EXPECT_TRUE(timer->Running());
+    EXPECT_EQ(timer->Interval(), GetParam().Interval);
     timer->Tick();
-    EXPECT_EQ(label.Caption(), "ABC");
+    EXPECT_EQ(label.Caption(), "BCA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, Rot3DLblStartFailure,
@@ -376,14 +386,16 @@ INSTANTIATE_TEST_SUITE_P(Writes, Rot3DLblStartFailure,
                                                                 TTimer::SetSystemTimerLimit(
                                                                     TTimer::SystemTimersInUse());
                                                                 l.SetContinuous(true);
-                                                            }},
+                                                            },
+                                                            100},
                                            StartFailureCase{"Interval",
                                                             [](auto& l) {
                                                                 TTimer::SetSystemTimerLimit(
                                                                     TTimer::SystemTimersInUse() -
                                                                     1);
                                                                 l.SetInterval(150);
-                                                            }}),
+                                                            },
+                                                            150}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- form descriptions ---------------------------------------------------------------------

@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "object F: TTestForm\n  object Probe1: TProbe\n    object Label1: TLabel\n"
                 "    end\n  end\nend\n",
                 "Test.dfm:3: TLabel 'Label1': a control needs a windowed parent"},
+        BadCase{"UnknownColour", "object F: TTestForm\n  Color = clNoSuch\nend\n",
+                "Test.dfm:2: TTestForm 'F': property 'Color': 'clNoSuch' is not a colour"},
+        BadCase{"UnknownFontColour", "object F: TTestForm\n  Font.Color = clNoSuch\nend\n",
+                "Test.dfm:2: TTestForm 'F': property 'Font.Color': 'clNoSuch' is not a colour"},
         BadCase{"WrongRoot", "object F: TOtherForm\nend\n", "the root object is a TOtherForm"},
         BadCase{"BadEnum", "object F: TTestForm\n  BorderStyle = bsRound\nend\n",
                 "property 'BorderStyle': 'bsRound' is not a valid value"}),
