@@ -10,15 +10,32 @@
 #
 #   bash bench/drag_cost.sh [MOVES [INTERVAL_MS [ROUNDS]]]   (defaults 1000, 4 and 7;
 #                                                              BUILD=dir to choose a build)
+#
+# With --ratios, the same drag in the real window at device pixel ratios 1, 1.25, 1.5 and
+# 2 (Qt's scale factor; the window keeps its design layout), taking turns in each round,
+# and each ratio's cost of a motion against the cost at 1:
+#
+#   bash bench/drag_cost.sh --ratios [MOVES [INTERVAL_MS [ROUNDS]]]
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
+by_ratio=
+if [ "${1:-}" = --ratios ]; then
+  by_ratio=1
+  shift
+fi
 moves=${1:-1000}
 interval=${2:-4}
 rounds=${3:-7} # with 3, one loaded round moved the median ratio by a quarter
 idle=3
+ratios=(1 1.25 1.5 2)
 
-bench_build drag_probe drag_floor bench_drawing
-bench_xvfb
+if [ -n "$by_ratio" ]; then
+  bench_build drag_probe
+  bench_xvfb 2048x1536x24 # the window whole at a ratio of 2
+else
+  bench_build drag_probe drag_floor bench_drawing
+  bench_xvfb
+fi
 
 # The driver's commands: to the point, press, the moves (a slow zigzag around the point,
 # so that every step moves the mouse), release.
@@ -58,6 +75,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.
 field() { awk -v key="$1" 'index($0, key) { print $(NF - 1); exit }'; }
 
 echo "moves sent $moves, one every $interval ms; $idle s without input before each press"
+if [ -n "$by_ratio" ]; then
+  declare -A net
+  for round in $(seq "$rounds"); do
+    line="round $round:"
+    for r in "${ratios[@]}"; do
+      report=$(QT_SCALE_FACTOR=$r drag drag_probe)
+      us=$(field 'without the idle' <<<"$report")
+      net[$r]+="$us "
+      line+=" $r: $us us ($(grep -o 'handled [0-9]*' <<<"$report"))"
+    done
+    echo "$line"
+  done
+  base=$(tr ' ' '\n' <<<"${net[1]}" | grep . | median)
+  for r in "${ratios[@]}"; do
+    m=$(tr ' ' '\n' <<<"${net[$r]}" | grep . | median)
+    awk -v r="$r" -v m="$m" -v b="$base" 'BEGIN {
+      printf "ratio %-4s median per motion %7.1f us without the idle share, %.2f x the ratio 1%s\n", r, m, m / b, r == 1 ? "" : " (goal at most 1.4)"
+    }'
+  done
+  exit 0
+fi
 net_p=() net_f=() gross_p=() gross_f=()
 for round in $(seq "$rounds"); do
   program=$(drag drag_probe)

@@ -11,11 +11,11 @@ bench_build() {
   cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
 }
 
-# Starts the project's Xvfb (scripts/lib/xvfb.sh: a free display of its own) with the
-# window's test settings.
+# Starts the project's Xvfb (scripts/lib/xvfb.sh: a free display of its own, of the
+# screen size given or its default) with the window's test settings.
 bench_xvfb() {
   . "$root/scripts/lib/xvfb.sh"
-  xvfb_start || exit 1
+  xvfb_start "$@" || exit 1
   trap xvfb_stop EXIT
   design_scale_env
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}

@@ -8,7 +8,7 @@
 //                     and ends
 //
 // It reads the display from the environment like any Qt program: run it under Xvfb with
-// QT_QPA_PLATFORM=xcb.
+// QT_QPA_PLATFORM=xcb, at any scale factor (QT_SCALE_FACTOR).
 #include <string>
 
 #include <QApplication>
@@ -93,9 +93,13 @@ int main(int, char** argv)
     QTimer::singleShot(500, qApp, [&] {
         Form1->DrawBezier();
         const QPoint p = Probe::DragControlPoint(Probe::DraggedPoint);
-        run.Ready(
-            Form1->Panel5->Widget()->mapToGlobal(QPoint(box->Left() + p.x(), box->Top() + p.y())),
-            paints);
+        // The driver moves the real mouse in the screen's device pixels: the point's pixel
+        // there, at its centre.
+        QWidget* area = Form1->Panel5->Widget();
+        const QPointF pixel =
+            QPointF(area->mapToGlobal(QPoint(box->Left() + p.x(), box->Top() + p.y()))) +
+            QPointF(0.5, 0.5);
+        run.Ready((pixel * area->devicePixelRatioF()).toPoint(), paints);
     });
     application.Run();
     run.Print("drag_probe", paints);
