@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     // The curve mathematics reports its one fatal error through the platform's box.
     SetFatalErrorHandler(&ShowFatalErrorBox);
     application.SetIcon(":/pictures/icon.bmp");
+    // The installed desktop entry, org.example.Curvatrix.desktop.
+    application.SetDesktopFileName("org.example.Curvatrix");
     application.CreateForm(Form1);
     return application.Run();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -199,6 +200,11 @@ void TApplication::SetIcon(const std::string& Resource)
 {
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(QImage(QString::fromStdString(Resource)))));
+}
+
+void TApplication::SetDesktopFileName(const std::string& Id)
+{
+    QGuiApplication::setDesktopFileName(QString::fromStdString(Id));
 }
 
 int TApplication::Run()

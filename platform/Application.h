@@ -53,6 +53,10 @@ public:
     // The icon of every window of the program, from a picture embedded in it (a resource
     // path such as ":/pictures/icon.bmp").
     void SetIcon(const std::string& Resource);
+    // The desktop entry the program's windows belong to, by its id (the entry's file name
+    // without ".desktop"): Wayland compositors get it as each window's app_id and match
+    // the window to the entry by it. Set before the first window is shown.
+    void SetDesktopFileName(const std::string& Id);
     // Shows the main form and dispatches events until it is closed; returns the exit code.
     int Run();
 

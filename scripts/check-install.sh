@@ -3,11 +3,13 @@
 #
 #   check-install.sh BUILD         installs into a temporary prefix: exactly the program,
 #                                  its desktop entry and AppStream metainfo (both valid),
-#                                  its manual page, copyright and changelog, and its icon
-#                                  at every size of the theme (PNGs of that size) and as SVG
+#                                  its manual page (which apropos finds by "bezier"),
+#                                  copyright and changelog, and its icon at every size of
+#                                  the theme (PNGs of that size) and as SVG
 #   check-install.sh --deb BUILD   makes the .deb with CPack into a temporary directory
-#                                  and checks its control fields and contents, the
-#                                  program's hardening, and lintian's verdict
+#                                  and checks its control fields (Recommends: qt6-wayland
+#                                  among them) and contents, the program's hardening, and
+#                                  lintian's verdict
 #
 # Run by CTest (tests "install" and "package"); CURVATRIX_SKIP=install or package skips
 # one (scripts/lib/checks.sh).
@@ -94,6 +96,12 @@ if ((deb == 0)); then
   [[ -z $warnings ]] || fail "the manual page has faults:"$'\n'"$warnings"
   zcat "$prefix/share/man/man1/curvatrix.1.gz" | grep -q '^\.SH EXIT STATUS' ||
     fail "the manual page gives no exit status"
+  # man-db's index, made from the NAME line, finds the page by the plain spelling too.
+  need mandb man-db
+  need apropos man-db
+  mandb -q "$prefix/share/man" || fail "mandb cannot index the manual page"
+  apropos -M "$prefix/share/man" bezier | grep -q '^curvatrix (1)' ||
+    fail "apropos bezier does not find the manual page"
   grep -q '^License: MIT$' "$prefix/share/doc/curvatrix/copyright" ||
     fail "the copyright file names no MIT licence"
   echo "install: ${expected[*]}"
@@ -121,6 +129,9 @@ for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
   [[ $depends =~ $pattern ]] || fail "Depends lacks $d: $depends"
 done
 
+recommends=$(field Recommends)
+[[ $recommends =~ (^|, )qt6-wayland( |,|$) ]] || fail "Recommends lacks qt6-wayland: $recommends"
+
 contents=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | sort)
 wanted=$(printf 'usr/%s\n' "${expected[@]}" | sort)
 [[ $contents == "$wanted" ]] || fail "package files differ from the program's:"$'\n'"$contents"
@@ -141,4 +152,5 @@ if ! lintian --fail-on error,warning --tag-display-limit 0 "$package" >"$work/li
   cat "$work/lintian.log" >&2
   fail "lintian finds errors or warnings in the package"
 fi
-echo "package: $(basename "$package"): Depends: $depends; lintian: no errors or warnings"
+echo "package: $(basename "$package"): Depends: $depends; Recommends: $recommends;" \
+  "lintian: no errors or warnings"

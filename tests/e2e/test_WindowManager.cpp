@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QRect>
 #include <QRegularExpression>
 
@@ -182,5 +183,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"TwiceOnAFullHdScreen", "1920x1080x24", 2, false},
                       PlacementCase{"TwiceOnALargeScreen", "2560x1600x24", 2, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The value of Key in the program's desktop entry (app/*.desktop, there is one).
+std::string DesktopEntryValue(const std::string& Key)
+{
+    const QStringList entries = QDir(CURVATRIX_SOURCE_DIR "/app").entryList({"*.desktop"});
+    if (entries.size() != 1)
+        return "";
+    std::ifstream in(CURVATRIX_SOURCE_DIR "/app/" + entries.first().toStdString());
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(Key + "="))
+            return line.substr(Key.size() + 1);
+    return "";
+}
+
+TEST(DesktopEntry, TheWindowsClassIsTheOneTheEntryNames)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM);
+    ASSERT_FALSE(window.empty()) << x.ProgramOutput();
+    // WM_CLASS(STRING) = "instance", "class"
+    const QRegularExpressionMatch m =
+        QRegularExpression("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\"")
+            .match(QString::fromStdString(x.Run("xprop -id " + window + " WM_CLASS")));
+    ASSERT_TRUE(m.hasMatch());
+    const std::string wmClass = DesktopEntryValue("StartupWMClass");
+    ASSERT_FALSE(wmClass.empty()) << "the desktop entry names no StartupWMClass";
+    EXPECT_EQ(m.captured(2).toStdString(), wmClass);
+}
 
 } // namespace

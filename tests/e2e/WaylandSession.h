@@ -1,0 +1,173 @@
+#pragma once
+
+// Runs the real program natively on Wayland: Debian's weston as a headless compositor
+// (pixman renderer, no display needed), started in a private XDG_RUNTIME_DIR under a
+// socket name of its own, so sessions may run side by side. weston runs with --debug,
+// which lets weston-screenshooter take screenshots and weston-debug read the scene graph:
+// where the compositor shows each window and which app_id it has. Every wait polls for
+// what it needs, up to a timeout.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "XSession.h"
+
+class WaylandSession
+{
+public:
+    // The tools and the Qt plugin a session needs that are missing, each with its Debian
+    // package; "" when nothing is.
+    static std::string MissingTools()
+    {
+        std::string missing;
+        auto add = [&](const std::string& What) {
+            missing += (missing.empty() ? "" : ", ") + What;
+        };
+        for (const char* tool : {"weston", "weston-screenshooter", "weston-debug"})
+            if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+                add(std::string(tool) + " (Debian package weston)");
+        const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        if (!QFileInfo::exists(plugins + "/platforms/libqwayland-generic.so"))
+            add("Qt's Wayland platform plugin (Debian package qt6-wayland)");
+        return missing;
+    }
+
+    // A compositor with one output of Width x Height; Started() tells whether it came up.
+    WaylandSession(int Width = 1024, int Height = 768)
+    {
+        QFile::setPermissions(FRuntime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        FWeston.setProcessEnvironment(Environment());
+        FWeston.setProgram("weston");
+        FWeston.setArguments({"--backend=headless-backend.so", "--use-pixman", "--debug",
+                              "--socket=" + QString::fromStdString(Socket),
+                              "--width=" + QString::number(Width),
+                              "--height=" + QString::number(Height), "--idle-time=0"});
+        FWeston.setStandardOutputFile(QProcess::nullDevice());
+        FWeston.setStandardErrorFile(QProcess::nullDevice());
+        FWeston.start();
+        const QString socket = FRuntime.path() + "/" + QString::fromStdString(Socket);
+        FStarted = XSession::WaitUntil([&] {
+                       return QFileInfo::exists(socket) || FWeston.state() == QProcess::NotRunning;
+                   }) &&
+                   FWeston.state() != QProcess::NotRunning;
+    }
+    ~WaylandSession()
+    {
+        Stop(FProgram);
+        Stop(FWeston);
+    }
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+
+    bool Started() const { return FStarted; }
+
+    // Starts the program on the compositor with Qt's Wayland platform, its messages on
+    // the wire logged (WAYLAND_DEBUG) with its own output; returns once the compositor
+    // shows a top-level window titled Title (whether the program got that far).
+    bool StartProgram(const std::string& Path, const std::string& Title,
+                      const std::vector<std::pair<std::string, std::string>>& Extra = {})
+    {
+        QProcessEnvironment env = Environment();
+        env.insert("QT_QPA_PLATFORM", "wayland");
+        env.insert("QT_FONT_DPI", "120");
+        env.insert("WAYLAND_DEBUG", "1");
+        for (const auto& [name, value] : Extra)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        FProgram.setProcessEnvironment(env);
+        FProgram.setProgram(QString::fromStdString(Path));
+        if (FOutput.open()) {
+            FOutput.close();
+            FProgram.setProcessChannelMode(QProcess::MergedChannels);
+            FProgram.setStandardOutputFile(FOutput.fileName());
+        }
+        FProgram.start();
+        return XSession::WaitUntil([&] {
+                   return FProgram.state() == QProcess::NotRunning ||
+                          SceneGraph().find("top-level window '" + Title + "'") !=
+                              std::string::npos;
+               }) &&
+               FProgram.state() != QProcess::NotRunning;
+    }
+
+    // What the program printed so far (with WAYLAND_DEBUG, every request it sent).
+    std::string ProgramOutput()
+    {
+        QFile log(FOutput.fileName());
+        return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+
+    // The compositor's scene graph as weston-debug prints it: outputs, layers, and for
+    // each view its role, title, app_id and position.
+    std::string SceneGraph()
+    {
+        QProcess debug;
+        debug.setProcessEnvironment(Environment());
+        debug.start("weston-debug", {"scene-graph"});
+        if (!debug.waitForFinished(5000)) {
+            debug.kill();
+            debug.waitForFinished();
+        }
+        return debug.readAllStandardOutput().toStdString();
+    }
+
+    // The whole output, saved as SaveAs (a PNG file); a null image when it failed.
+    QImage Screenshot(const std::string& SaveAs)
+    {
+        // weston-screenshooter writes wayland-screenshot-<time>.png where it runs.
+        QTemporaryDir dir;
+        QProcess shooter;
+        shooter.setProcessEnvironment(Environment());
+        shooter.setWorkingDirectory(dir.path());
+        shooter.start("weston-screenshooter", QStringList());
+        if (!shooter.waitForFinished(10000))
+            return QImage();
+        const QStringList shots = QDir(dir.path()).entryList({"wayland-screenshot*.png"});
+        if (shots.isEmpty())
+            return QImage();
+        const QString saved = QString::fromStdString(SaveAs);
+        QFile::remove(saved);
+        QFile::copy(dir.path() + "/" + shots.first(), saved);
+        return QImage(saved);
+    }
+
+private:
+    static constexpr const char* Socket = "curvatrix-test";
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", FRuntime.path());
+        env.insert("WAYLAND_DISPLAY", Socket);
+        env.remove("DISPLAY"); // nothing falls back to an X server
+        return env;
+    }
+
+    static void Stop(QProcess& Process)
+    {
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000)) {
+            Process.kill();
+            Process.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir FRuntime;
+    QProcess FWeston;
+    QProcess FProgram;
+    QTemporaryFile FOutput;
+    bool FStarted = false;
+};
