@@ -111,14 +111,17 @@ TEST(UnderAWindowManager, TheWindowAndItsWarningAreFixedSizeDialogsWithClose)
     const QRect area =
         FormDescription().InClientArea("PaintBox1").translated(ClientArea(x, window).topLeft());
     ASSERT_FALSE(area.isEmpty());
+    // One xdotool for all, without its pause of 100 ms after each click.
+    std::string clicks = "xdotool";
     for (int i = 0; i < 31; ++i)
-        x.Click(area.left() + area.width() * (i + 1) / 32,
-                area.top() + area.height() / 2 + (i % 3 - 1) * area.height() / 4);
+        clicks += " mousemove " + std::to_string(area.left() + area.width() * (i + 1) / 32) + " " +
+                  std::to_string(area.top() + area.height() / 2 + (i % 3 - 1) * area.height() / 4) +
+                  " click --delay 1 1";
+    x.Run(clicks);
     const std::string warning = x.WaitForWindow("^Warning$");
     ASSERT_FALSE(warning.empty()) << "the warning did not appear";
-    ASSERT_TRUE(XSession::WaitUntil(
-        [&] { return !x.Run("xprop -id " + warning + " _NET_FRAME_EXTENTS").empty(); }));
-    x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-warning.png");
+    // Managed once the window manager has given it its frame.
+    ASSERT_TRUE(XSession::WaitUntil([&] { return FrameOf(x, warning).isValid(); }));
     SCOPED_TRACE("the warning");
     ExpectAFixedSizeDialog(x, warning);
 }
