@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -104,12 +105,42 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
     LinePixels(From, To, clip, [&](const QRect& Run) { P.fillRect(Run, Color); });
 }
 
-// Fills Run, in the canvas's coordinates and inside the target's clip, in memory.
+// Run (canvas pixels) in the target's device pixels, as a painter at the target's ratio
+// fills it: the painter maps the rectangle through its transform (the canvas's origin,
+// then the ratio) and rounds each edge; the same arithmetic in the same order gives the
+// same device pixels.
+QRect DeviceRun(const TCanvas::TPixelTarget& T, const QRect& Run)
+{
+    if (T.Ratio == 1.0)
+        return Run.translated(T.Origin);
+    const qreal s = T.Ratio;
+    const qreal x = s * Run.x() + s * T.Origin.x();
+    const qreal y = s * Run.y() + s * T.Origin.y();
+    const int left = qRound(x), top = qRound(y);
+    const int right = qRound(x + s * Run.width()), bottom = qRound(y + s * Run.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The canvas pixels that may have device pixels inside the target's clip.
+QRect CanvasClip(const TCanvas::TPixelTarget& T)
+{
+    if (T.Ratio == 1.0)
+        return T.Clip.translated(-T.Origin);
+    const qreal s = T.Ratio;
+    const QPoint topLeft(static_cast<int>(std::floor(T.Clip.left() / s)) - 1,
+                         static_cast<int>(std::floor(T.Clip.top() / s)) - 1);
+    const QPoint bottomRight(static_cast<int>(std::ceil((T.Clip.right() + 1) / s)),
+                             static_cast<int>(std::ceil((T.Clip.bottom() + 1) / s)));
+    return QRect(topLeft, bottomRight).translated(-T.Origin);
+}
+
+// Fills Run, in the canvas's coordinates, in memory, as far as the target's clip lets it.
 void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
-    for (int y = Run.top(); y <= Run.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(T.Bits + (y + T.Origin.y()) * T.BytesPerLine);
-        std::fill_n(line + Run.left() + T.Origin.x(), Run.width(), Color);
+    const QRect r = DeviceRun(T, Run).intersected(T.Clip);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(T.Bits + y * T.BytesPerLine);
+        std::fill_n(line + r.left(), r.width(), Color);
     }
 }
 
@@ -117,8 +148,7 @@ void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 // times the few pixels a run of a curve has.
 void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb Color)
 {
-    const QRect clip = T.Clip.translated(-T.Origin);
-    LinePixels(From, To, clip, [&](const QRect& Run) { FillPixels(T, Run, Color); });
+    LinePixels(From, To, CanvasClip(T), [&](const QRect& Run) { FillPixels(T, Run, Color); });
 }
 
 // The classic midpoint ellipse inscribed in Box (both corners inclusive), row by row:
@@ -323,7 +353,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     // A marker through a painter costs several times the same pixels written into memory.
     if (TPixelTarget target; FPen.Width() <= 1 && outline && pen.alpha() == 255 &&
                              (!fill || brush.alpha() == 255) && PixelTarget(target)) {
-        const QRect clip = target.Clip.translated(-target.Origin);
+        const QRect clip = CanvasClip(target);
         EllipseRuns(box, outline, fill, [&](const QRect& Run, bool Pen) {
             if (const QRect r = Run.intersected(clip); !r.isEmpty())
                 FillPixels(target, r, Pen ? pen.rgba() : brush.rgba());

@@ -48,15 +48,19 @@ public:
     int TextHeight(const std::string& Text);
 
     // Memory that the pixels of lines and of ellipses with a one-pixel pen may be
-    // written into straight, instead of drawing with a painter: 32-bit opaque pixels,
-    // one per canvas pixel, on which no painter is open. Origin is the canvas's (0, 0) in
-    // the memory, Clip the part the canvas may draw on there.
+    // written into straight, instead of drawing with a painter: 32-bit opaque device
+    // pixels, Ratio of them to a pixel along each axis, on which no painter is open.
+    // Origin is the canvas's (0, 0) in pixels of the memory (device pixels over Ratio),
+    // Clip the device pixels the canvas may draw on. A pixel of the canvas takes the device
+    // pixels a painter at that ratio fills for it: each of its edges falls on the device
+    // position it scales to, rounded.
     struct TPixelTarget
     {
         uchar* Bits = nullptr;
         qsizetype BytesPerLine = 0;
         QPoint Origin;
         QRect Clip;
+        qreal Ratio = 1.0;
     };
 
     // Draws on Painter until Detach; its origin and clip are the caller's.

@@ -568,13 +568,31 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
     // device pixel whose centre lies just outside it.
     const qreal dpr = FSurface.devicePixelRatio();
     const int more = dpr == 1.0 ? 0 : 1;
+    // At any other ratio the surface's device pixels are copied one to one, the surface's
+    // top-left at the device pixel the widget's top-left rounds to: a scaled copy would
+    // step through every pixel it copies in fixed point.
+    const QTransform toDevice = Target.deviceTransform();
+    const bool oneToOne = dpr != 1.0 && toDevice.type() == QTransform::TxScale &&
+                          qFuzzyCompare(toDevice.m11(), dpr) && qFuzzyCompare(toDevice.m22(), dpr);
+    Target.save();
+    if (oneToOne) {
+        const QPointF origin = toDevice.map(QPointF(0, 0));
+        Target.setWorldTransform(QTransform::fromTranslate(qRound(origin.x()), qRound(origin.y())) *
+                                 toDevice.inverted());
+    }
     QRegion shown;
     for (const QRect& asked : Region.intersected(ClientRect())) {
         const QRect r = asked.adjusted(-more, -more, more, more).intersected(ClientRect());
-        Target.drawImage(QRectF(r), FSurface,
-                         QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        if (oneToOne) {
+            const QRectF device(Covering(r, dpr).intersected(FSurface.rect()));
+            Target.drawImage(device, FSurface, device);
+        } else {
+            Target.drawImage(QRectF(r), FSurface,
+                             QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
         shown += r;
     }
+    Target.restore();
     // Over the surface, not into it: what the focus shows goes when the focus goes.
     if (TGraphicControl* focus = FWidget->hasFocus() ? FocusChild() : nullptr) {
         Target.save();
@@ -592,13 +610,10 @@ void TWinControl::PaintWindow(QPainter& Painter, const QRect& Rect)
 
 bool TWinControl::DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target)
 {
-    // Only while no painter is open on the surface, and where a pixel of the control is
-    // a pixel of memory.
+    // Only while no painter is open on the surface.
     if (!FDrawsItself || FPainter.isActive())
         return false;
     EnsureSurface();
-    if (FResolution != 1.0)
-        return false;
     DirectTo(Control);
     Target = FDirectPixels;
     return true;
@@ -648,7 +663,10 @@ void TWinControl::DirectTo(const TGraphicControl& Control)
     FDirectPixels.Bits = FSurface.bits();
     FDirectPixels.BytesPerLine = FSurface.bytesPerLine();
     FDirectPixels.Origin = Control.BoundsRect().topLeft();
-    FDirectPixels.Clip = Control.BoundsRect().intersected(FSurface.rect());
+    FDirectPixels.Ratio = FSurface.devicePixelRatio();
+    // The device pixels a painter clipped to the control may draw on.
+    FDirectPixels.Clip =
+        Covering(Control.BoundsRect(), FDirectPixels.Ratio).intersected(FSurface.rect());
     // The screen shows what is drawn when the event loop runs again.
     FWidget->update(ShownFor(Covering(Control.BoundsRect(), FResolution), FResolution));
 }
