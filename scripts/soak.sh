@@ -2,7 +2,10 @@
 # Soak run: the real window under Xvfb for a long time, fed random mouse input as a user
 # would give it (clicks and drags in the drawing area, the toolbar, the scroll bar; any
 # warning box answered with Return), sampled at a fixed interval for resident memory,
-# live timer objects, system timers held and live font handles.
+# live timer objects, system timers held and live font handles. The input comes from
+# curvatrix_drive (tests/e2e/drive.cpp), which takes every place from the form
+# description and fails when an input step does; the run ends with its EXIT, which must
+# end the program normally.
 #
 # The program has no switches and prints nothing, so the counters are read from the
 # running process with gdb in batch mode (TTimer::LiveTimers(), TTimer::SystemTimersInUse(),
@@ -14,11 +17,13 @@
 # CURVATRIX_SKIP names soak (scripts/lib/checks.sh).
 #
 #   scripts/soak.sh [SECONDS] [--interval N] [--warmup N] [--rss-tolerance KB]
-#                   [--program PATH] [--build-dir DIR] [--seed N] [--csv FILE]
+#                   [--program PATH] [--driver PATH] [--build-dir DIR] [--seed N]
+#                   [--csv FILE]
 #
 # SECONDS defaults to 3600, the interval to 60 s, the warm-up to two intervals, the
-# tolerance to 8192 kB. Without --program the window is built in --build-dir
-# (default build-soak).
+# tolerance to 8192 kB. Without --program the window and the driver are built in
+# --build-dir (default build-soak); the driver defaults to the one built beside the
+# program.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -27,6 +32,7 @@ interval=60
 warmup=
 tolerance_kb=8192
 program=
+driver=
 build_dir="$root/build-soak"
 seed=1
 csv=
@@ -37,10 +43,11 @@ while (($#)); do
   --warmup) warmup=$2; shift 2 ;;
   --rss-tolerance) tolerance_kb=$2; shift 2 ;;
   --program) program=$2; shift 2 ;;
+  --driver) driver=$2; shift 2 ;;
   --build-dir) build_dir=$2; shift 2 ;;
   --seed) seed=$2; shift 2 ;;
   --csv) csv=$2; shift 2 ;;
-  -h | --help) sed -n '2,21p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  -h | --help) sed -n '2,25p' "${BASH_SOURCE[0]}"; exit 0 ;;
   [0-9]*) duration=$1; shift ;;
   *) echo "soak: unknown argument '$1'" >&2; exit 2 ;;
   esac
@@ -53,24 +60,28 @@ skip_if_asked soak
 require_tools soak Xvfb:xvfb xdotool:xdotool gdb:gdb
 
 if [[ -z $program ]]; then
-  echo "== building the window in $build_dir (RelWithDebInfo)"
+  echo "== building the window and its driver in $build_dir (RelWithDebInfo)"
   cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCURVATRIX_BUILD_TESTS=OFF -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix >/dev/null
+    -DCURVATRIX_BUILD_TESTS=ON -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix curvatrix_drive >/dev/null
   program="$build_dir/app/curvatrix"
 fi
+driver=${driver:-$(dirname "$program")/../tests/e2e/curvatrix_drive}
 [[ -x $program ]] || { echo "soak: no program at $program" >&2; exit 2; }
+[[ -x $driver ]] || { echo "soak: no driver at $driver" >&2; exit 2; }
 
 # ---- X session and the window -------------------------------------------------------------
 
 app_pid=
+drive_pid=
 cleanup() {
-  if [[ -n $app_pid ]]; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
+  local pid
+  for pid in $drive_pid $app_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   xvfb_stop
-  [[ -n ${app_log:-} ]] && rm -f "$app_log"
+  rm -f "${app_log:-}" "${drive_log:-}"
   return 0
 }
 trap cleanup EXIT
@@ -79,75 +90,17 @@ xvfb_start
 design_scale_env
 
 app_log=$(mktemp /tmp/curvatrix-soak.XXXXXX)
+drive_log=$(mktemp /tmp/curvatrix-soak-drive.XXXXXX)
 "$program" >"$app_log" 2>&1 &
 app_pid=$!
 
-xdo() { xdotool "$@" 2>/dev/null || true; }
 window=
 for _ in $(seq 200); do
-  window=$(xdo search --onlyvisible --name '^Curvatrix$' | head -n1)
-  [[ -n $window ]] && break
+  window=$(painted_window Curvatrix) && break
+  kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
 [[ -n $window ]] || { echo "soak: the window did not appear" >&2; cat "$app_log" >&2; exit 1; }
-eval "$(xdo getwindowgeometry --shell "$window")"
-ox=$X oy=$Y
-
-# Design pixels at 120 dpi, relative to the window's client area.
-area_x=7 area_y=41 area_w=597 area_h=411       # the drawing area
-button_x=(32 86 140 193 248 303)               # Start Clear Ctrl.Pnts Ctrl.Line Redraw Drag
-button_y=17                                    # EXIT (656, 17) is left alone
-toolbar_pick=(0 0 0 0 2 2 3 3 4 4 5 5 5 5 5 5 1) # indices into button_x
-bar_x=424 bar_w=135 bar_y=17                   # the scroll bar
-
-# ---- Input ----------------------------------------------------------------------------
-
-RANDOM=$seed
-rnd() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
-# A random point of the drawing area on the screen, in ax and ay.
-area_point() {
-  ax=$((ox + area_x + RANDOM % area_w))
-  ay=$((oy + area_y + RANDOM % area_h))
-}
-
-dismiss_warning() {
-  local box
-  box=$(xdo search --onlyvisible --name '^Warning$' | head -n1)
-  if [[ -n $box ]]; then
-    xdo key --window "$box" Return
-    warnings=$((warnings + 1))
-  fi
-}
-
-one_action() {
-  local kind
-  kind=$(rnd 0 99)
-  if ((kind < 55)); then # place a point (or pick one, with Drag down)
-    area_point
-    xdo mousemove $ax $ay click 1
-  elif ((kind < 62)); then
-    area_point
-    xdo mousemove $ax $ay click $((RANDOM % 2 ? 2 : 3))
-  elif ((kind < 76)); then # a drag, ending anywhere in or beyond the area
-    local steps args
-    steps=$(rnd 2 8)
-    area_point
-    args=(mousemove "$ax" "$ay" mousedown 1)
-    for ((i = 0; i < steps; i++)); do
-      args+=(mousemove $((ox + RANDOM % 700 - 40)) $((oy + RANDOM % 560 - 20)) sleep 0.02)
-    done
-    xdo "${args[@]}" mouseup 1
-  elif ((kind < 88)); then # a toolbar button; Clear seldom, so the store fills up at times
-    local pick=${toolbar_pick[RANDOM % ${#toolbar_pick[@]}]}
-    xdo mousemove $((ox + button_x[pick])) $((oy + button_y)) click 1
-  elif ((kind < 97)); then # an arrow, the trough or the thumb of the scroll bar
-    xdo mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) click 1
-  else
-    xdo mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) mousedown 1 \
-      mousemove $((ox + bar_x + RANDOM % bar_w)) $((oy + bar_y)) sleep 0.05 mouseup 1
-  fi
-  actions=$((actions + 1))
-}
 
 # ---- Samples ----------------------------------------------------------------------------
 
@@ -185,14 +138,17 @@ steady_counters() {
 failures=()
 fail() { failures+=("$1"); echo "soak: FAIL: $1"; }
 
-actions=0 warnings=0 completed=0
+completed=0
 base_counters=
 base_rss=
 max_rss=0
 start=$SECONDS
 next_sample=$start
-[[ -n $csv ]] && echo "seconds,rss_kb,timers,system_timers,fonts,actions,warnings" >"$csv"
-printf '%8s %10s %7s %7s %6s %8s %8s\n' seconds rss_kb timers system fonts actions warnings
+[[ -n $csv ]] && echo "seconds,rss_kb,timers,system_timers,fonts" >"$csv"
+printf '%8s %10s %7s %7s %6s\n' seconds rss_kb timers system fonts
+
+"$driver" --display "$DISPLAY" random "$duration" "$seed" >"$drive_log" 2>&1 &
+drive_pid=$!
 
 while :; do
   now=$SECONDS
@@ -204,9 +160,9 @@ while :; do
     elapsed=$((now - start))
     rss=$(rss_kb)
     read -r timers system fonts <<<"$(steady_counters)" || true
-    printf '%8d %10d %7s %7s %6s %8d %8d\n' "$elapsed" "$rss" "${timers:-?}" "${system:-?}" \
-      "${fonts:-?}" "$actions" "$warnings"
-    [[ -n $csv ]] && echo "$elapsed,$rss,$timers,$system,$fonts,$actions,$warnings" >>"$csv"
+    printf '%8d %10d %7s %7s %6s\n' "$elapsed" "$rss" "${timers:-?}" "${system:-?}" \
+      "${fonts:-?}"
+    [[ -n $csv ]] && echo "$elapsed,$rss,$timers,$system,$fonts" >>"$csv"
     if [[ -z $timers ]]; then
       fail "could not read the counters with gdb at $elapsed s"
     elif [[ -z $base_counters ]]; then
@@ -230,28 +186,39 @@ while :; do
     fi
     next_sample=$((next_sample + interval))
   fi
-  one_action
-  dismiss_warning
-  sleep 0.03
+  # Until the next sample, while the input goes on.
+  while ((SECONDS < next_sample)) && kill -0 "$drive_pid" 2>/dev/null; do sleep 0.2; done
+  if ! kill -0 "$drive_pid" 2>/dev/null && ((SECONDS - start < duration)); then
+    fail "the input stopped after $((SECONDS - start)) s"
+    break
+  fi
 done
 
-# ---- End: EXIT must end the program normally ---------------------------------------------
+# ---- End: the input must have had its effect, and EXIT must end the program normally ------
 
-if alive; then
-  dismiss_warning
-  xdo mousemove $((ox + 656)) $((oy + button_y)) click 1
-  for _ in $(seq 100); do alive || break; sleep 0.1; done
-  if alive; then
-    fail "EXIT did not end the program"
+if ((${#failures[@]} == 0)); then
+  wait "$drive_pid" && code=0 || code=$?
+  drive_pid=
+  ((code == 0)) || fail "the input failed (exit code $code)"
+fi
+if alive && ((${#failures[@]} == 0)); then
+  if "$driver" --display "$DISPLAY" exit >>"$drive_log" 2>&1; then
+    for _ in $(seq 200); do alive || break; sleep 0.1; done
+    if alive; then
+      fail "EXIT closed the window but did not end the program"
+    else
+      wait "$app_pid" && code=0 || code=$?
+      app_pid=
+      ((code == 0)) || fail "the program ended with exit code $code"
+    fi
   else
-    wait "$app_pid" && code=0 || code=$?
-    app_pid=
-    ((code == 0)) || fail "the program ended with exit code $code"
+    fail "EXIT did not end the program"
   fi
 fi
 
-echo "soak: $actions actions, $warnings warnings answered, resident memory ${base_rss:-?} kB" \
-  "after warm-up, at most $max_rss kB; counters (timers system fonts) ${base_counters:-?}"
+cat "$drive_log"
+echo "soak: resident memory ${base_rss:-?} kB after warm-up, at most $max_rss kB;" \
+  "counters (timers system fonts) ${base_counters:-?}"
 ((completed)) || ((${#failures[@]})) || fail "the run stopped before its end"
 if ((${#failures[@]})); then
   [[ -s $app_log ]] && { echo "-- program output"; tail -n 40 "$app_log"; }

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -59,6 +60,13 @@ public:
             FDisplay += std::to_string(number);
         }
     }
+    // The display of a session started elsewhere (by a script), which this one only
+    // drives: it starts and stops no server.
+    struct AttachTo
+    {
+        std::string Display;
+    };
+    explicit XSession(const AttachTo& Session) : FDisplay(Session.Display) {}
     ~XSession()
     {
         StopProgram();
@@ -206,6 +214,42 @@ public:
     void Key(const std::string& Key, const std::string& Window)
     {
         Run("xdotool key --window " + Window + " " + Key);
+    }
+
+    // Runs xdotool with Steps (" mousemove X Y click 1 ..."); whether it succeeded.
+    bool Xdotool(const std::string& Steps)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(FDisplay));
+        p.setProcessEnvironment(env);
+        p.start("xdotool", QString::fromStdString(Steps).split(' ', Qt::SkipEmptyParts));
+        return p.waitForFinished(Timeout) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }
+
+    // The size of a window (its client area where no window manager frames it).
+    QSize ClientSize(const std::string& Window)
+    {
+        const std::string out = Run("xdotool getwindowgeometry --shell " + Window);
+        auto value = [&](const std::string& Key) {
+            const size_t at = out.find(Key + "=");
+            return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + Key.size() + 1);
+        };
+        return QSize(value("WIDTH"), value("HEIGHT"));
+    }
+
+    // The screen as it stands, without a file: a null image when it cannot be taken.
+    QImage Grab()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(FDisplay));
+        p.setProcessEnvironment(env);
+        p.start("bash", {"-c", "xwd -root -silent | xwdtopnm 2>/dev/null"});
+        if (!p.waitForFinished(Timeout))
+            return QImage();
+        return QImage::fromData(p.readAllStandardOutput(), "PPM");
     }
 
     // The top-left corner of a window on the screen.

@@ -1,9 +1,11 @@
 // The real program in a real X session: placing points with the mouse and reading the
-// pixels back from a screenshot.
+// pixels back from a screenshot. Places come from the form description, read by the
+// program's own reader, and the window's place on the screen from the X server.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "FormDescription.h"
 #include "XSession.h"
 #include "bezmath/BezMath.h"
 
@@ -12,9 +14,6 @@
 #endif
 
 namespace {
-
-// The drawing area's origin inside the window: toolbar 35, panel offsets 6 and 5, bevel 1.
-constexpr int AreaX = 7, AreaY = 41;
 
 class EndToEnd : public ::testing::Test
 {
@@ -25,11 +24,18 @@ protected:
         Window = X.StartProgram(CURVATRIX_PROGRAM);
         ASSERT_FALSE(Window.empty()) << "no painted window; the program printed:\n"
                                      << X.ProgramOutput();
-        Origin = X.Position(Window);
+        const auto [x, y] = X.Position(Window);
+        Origin = QPoint(x, y);
+        Area = OnScreen("PaintBox1").topLeft();
+    }
+    // Where the object Name lies on the screen.
+    QRect OnScreen(const std::string& Name) const
+    {
+        return Form.InClientArea(Name).translated(Origin);
     }
     // The X server hands the clicks to the program in order: a test waits once, for
     // what the last of them shows.
-    void Place(int X_, int Y_) { X.Click(Origin.first + AreaX + X_, Origin.second + AreaY + Y_); }
+    void Place(int X_, int Y_) { X.Click(Area.x() + X_, Area.y() + Y_); }
     // Waits until the marker of a placed point shows (its top pixel).
     QImage WaitForMarker(int X_, int Y_, const std::string& Name)
     {
@@ -39,12 +45,14 @@ protected:
     }
     QRgb Pixel(const QImage& Shot, int X_, int Y_) const
     {
-        return Shot.pixel(Origin.first + AreaX + X_, Origin.second + AreaY + Y_) | 0xFF000000u;
+        return Shot.pixel(Area.x() + X_, Area.y() + Y_) | 0xFF000000u;
     }
 
     XSession X;
+    const FormDescription Form;
     std::string Window;
-    std::pair<int, int> Origin;
+    QPoint Origin; // of the window's client area
+    QPoint Area;   // of the drawing area
 };
 
 TEST_F(EndToEnd, ThreePointsShowMarkersPolygonAndCurve)
@@ -92,7 +100,8 @@ TEST_F(EndToEnd, TheThirtyFirstPointBringsUpTheWarningAndExitEndsTheProgram)
     EXPECT_TRUE(XSession::WaitUntil([&] { return !X.WindowShown("^Warning$"); }))
         << "Return closes the warning";
 
-    X.Click(Origin.first + 642 + 14, Origin.second + 3 + 14); // EXIT
+    const QPoint exit = OnScreen("spdBtnExit").center();
+    X.Click(exit.x(), exit.y());
     EXPECT_EQ(X.WaitForExit(5000), std::optional<int>(0));
 }
 
@@ -110,38 +119,37 @@ QRect Changed(const QImage& A, const QImage& B, QRect Area)
 
 TEST_F(EndToEnd, TheShowcaseMovesByItselfAndOnlyThere)
 {
-    // Plain variables, not a structured binding: the lambda below captures them, which
-    // Clang allows only from version 16.
-    const int ox = Origin.first;
-    const int oy = Origin.second;
+    const QRect toolbar = OnScreen("Panel1"), strip = OnScreen("Panel2"),
+                right = OnScreen("Panel3"), drawing = OnScreen("Panel4"),
+                label = OnScreen("Rotateable3DLabel1");
     const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-1.png");
     ASSERT_FALSE(a.isNull());
     // Until the label has turned and the strip has moved far enough; then nothing else
     // may have changed in between.
     const QImage b = X.WaitForScreen(
         [&](const QImage& Shot) {
-            return !Changed(a, Shot, QRect(ox + 609, oy + 35, 97, 423)).isEmpty() &&
-                   Changed(a, Shot, QRect(ox, oy + 458, 706, 72)).width() > 200;
+            return !Changed(a, Shot, right).isEmpty() && Changed(a, Shot, strip).width() > 200;
         },
         std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-showcase-2.png");
     ASSERT_FALSE(b.isNull());
 
-    EXPECT_TRUE(Changed(a, b, QRect(ox, oy, 706, 35)).isEmpty()) << "toolbar";
-    EXPECT_TRUE(Changed(a, b, QRect(ox, oy + 35, 609, 423)).isEmpty()) << "drawing area";
-    const QRect right = Changed(a, b, QRect(ox + 609, oy + 35, 97, 423));
-    EXPECT_FALSE(right.isEmpty()) << "the label turns";
-    EXPECT_TRUE(QRect(ox + 609, oy + 35 + 14, 89, 89).contains(right))
+    EXPECT_TRUE(Changed(a, b, toolbar).isEmpty()) << "toolbar";
+    EXPECT_TRUE(Changed(a, b, drawing).isEmpty()) << "drawing area";
+    const QRect turned = Changed(a, b, right);
+    EXPECT_FALSE(turned.isEmpty()) << "the label turns";
+    EXPECT_TRUE(label.contains(turned))
         << "only the turning label's square changes in the right column";
-    const QRect strip = Changed(a, b, QRect(ox, oy + 458, 706, 72));
-    EXPECT_GT(strip.width(), 200) << "ball, pictures and marquee move across the strip";
+    EXPECT_GT(Changed(a, b, strip).width(), 200)
+        << "ball, pictures and marquee move across the strip";
 }
 
 TEST_F(EndToEnd, PausingOverTheTurningLabelShowsItsHint)
 {
     auto windows = [&] { return X.Run("xwininfo -root -children | grep -c '^ *0x'"); };
     const std::string before = windows();
-    X.MoveTo(Origin.first + 609 + 44, Origin.second + 35 + 58);
-    X.MoveTo(Origin.first + 609 + 45, Origin.second + 35 + 58);
+    const QPoint label = OnScreen("Rotateable3DLabel1").center();
+    X.MoveTo(label.x(), label.y());
+    X.MoveTo(label.x() + 1, label.y());
     std::string after = before;
     XSession::WaitUntil([&] {
         after = windows();
@@ -155,7 +163,7 @@ TEST_F(EndToEnd, TheShowcaseGoesOnWhileTheWarningIsOpen)
     for (int i = 0; i < 31; ++i)
         Place(20 + i * 18, 100 + (i % 3) * 60);
     ASSERT_FALSE(X.WaitForWindow("^Warning$").empty());
-    const QRect label(Origin.first + 609, Origin.second + 35 + 14, 89, 89);
+    const QRect label = OnScreen("Rotateable3DLabel1");
     const QImage a = X.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-1.png");
     const QImage b =
         X.WaitForScreen([&](const QImage& Shot) { return !Changed(a, Shot, label).isEmpty(); },
