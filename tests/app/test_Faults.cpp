@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../support/Cases.h"
+#include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
@@ -20,6 +20,8 @@
 #include "platform/Timer.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 // ---- Out of system timers while the window is built -----------------------------------
 
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, OutOfTimers,
                                            TimerLimitCase{"TwoLeft", 2},
                                            TimerLimitCase{"ThreeLeft", 3},
                                            TimerLimitCase{"FourLeft", 4}),
-                         CaseName);
+                         TestRows::CaseName);
 
 // ---- Closing at awkward moments -------------------------------------------------------
 
@@ -139,6 +141,6 @@ TEST_P(ClosingInADrag, NeitherTheCloseNorTheDestructionTripsOverTheCapturedMouse
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingInADrag,
                          ::testing::Values(DragCloseCase{"DestroyedWithTheButtonDown", false},
                                            DragCloseCase{"ReleasedAfterTheClose", true}),
-                         CaseName);
+                         TestRows::CaseName);
 
 } // namespace

@@ -15,7 +15,7 @@
 #include <QKeySequence>
 #include <QTest>
 
-#include "../support/Cases.h"
+#include "../support/NamedRows.h"
 #include "../support/TimerTesting.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
@@ -26,6 +26,8 @@
 #include "platform/ScrollBar.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 // ---- What a click leaves behind ---------------------------------------------------------
 
@@ -501,7 +503,7 @@ TEST_P(KeyboardWork, LeavesWhatTheMouseLeaves)
     EXPECT_FALSE(Form->PaintBox1->KeyHolding());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawing, KeyboardWork, ::testing::ValuesIn(Works), CaseName);
+INSTANTIATE_TEST_SUITE_P(Drawing, KeyboardWork, ::testing::ValuesIn(Works), TestRows::CaseName);
 
 TEST_F(KeyboardWindow, TabMovesTheFocusBetweenTheBarAndTheDrawingArea)
 {

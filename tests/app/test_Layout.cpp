@@ -5,12 +5,16 @@
 #include <memory>
 #include <ostream>
 
-#include "StoreTesting.h"
+#include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Label.h"
 #include "platform/ScrollBar.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 struct SpanCase
 {
@@ -18,11 +22,6 @@ struct SpanCase
     int Left, Width;           // the fixed neighbour
     int ControlLeft, Expected; // the control's Left before and after
 };
-
-void PrintTo(const SpanCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
 
 constexpr int Gap = 4;
 
@@ -47,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"OnTheCaptionsLastPixel", 14, 156, 169, 14 + 156 + Gap},
                       SpanCase{"RightAfterTheCaption", 14, 156, 170, 170},
                       SpanCase{"FurtherRight", 14, 125, 155, 155}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 class EndBeforeBar : public ::testing::TestWithParam<SpanCase>
 {};
@@ -69,15 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"OnTheBarsFirstPixel", 424, 135, 415, 424 - Gap - 10},
                       SpanCase{"EndingAtTheBar", 424, 135, 414, 414},
                       SpanCase{"FurtherLeft", 424, 135, 300, 300}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
-class Layout : public ::testing::Test
+class Layout : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        ResetStore();
-        Form = std::make_unique<TForm1>(nullptr);
+        WindowTest::SetUp();
         TCanvas measure;
         measure.SetFont(*Form->Font());
         Space = measure.TextWidth(" ");
@@ -94,7 +92,6 @@ protected:
         return measure.TextWidth(Label->Caption());
     }
 
-    std::unique_ptr<TForm1> Form;
     int Space = 0;
 };
 

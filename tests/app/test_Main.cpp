@@ -13,7 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "../support/Cases.h"
+#include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Application.h"
@@ -25,6 +25,8 @@
 #include "platform/SpeedButton.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 constexpr QRgb Red = 0xFFFF0000, Yellow = 0xFFFFFF00, Navy = 0xFF000080;
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"spdBtnRedraw", "Redraw", "Refresh drawing", 0, false, false},
         ButtonCase{"spdBtnDrag", "Drag", "Select control point to drag.", 4, true, false},
         ButtonCase{"spdBtnExit", "", "Bye bye.", 0, false, false}),
-    CaseName);
+    TestRows::CaseName);
 
 struct PickCase
 {
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"NearerTheSecondStillTheFirst", 104, 100, 0},
                       PickCase{"OnlyTheSecond", 106, 103, 1}, PickCase{"TheThird", 302, 298, 2},
                       PickCase{"Nothing", 200, 200, -1}, PickCase{"UnplacedSlotAtOrigin", 1, 1, 3}),
-    CaseName);
+    TestRows::CaseName);
 
 TEST_F(MainWindow, DraggingMovesThePointAndRedrawsEvenOutsideTheArea)
 {

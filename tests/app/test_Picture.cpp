@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "../support/Cases.h"
+#include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Canvas.h"
@@ -22,6 +22,8 @@
 #include "platform/ScrollBar.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 using TPoints = std::vector<std::pair<int, int>>;
 
@@ -224,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CurveOnly", {{-30, 200}, {300, -80}, {620, 200}, {300, 450}}, 300, false, false, true},
         PictureCase{
             "TwoPointsInOnePlace", {{200, 200}, {200, 200}, {400, 100}}, 10, true, true, false}),
-    CaseName);
+    TestRows::CaseName);
 
 struct PlacingCase
 {
@@ -267,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Toggles, Placing,
                                            PlacingCase{"MarkersOnly", true, false},
                                            PlacingCase{"PolygonOnly", false, true},
                                            PlacingCase{"Neither", false, false}),
-                         CaseName);
+                         TestRows::CaseName);
 
 // The count changes before the picture is drawn: nothing left to repaint afterwards
 // covers the lines that cross the labels.

@@ -9,7 +9,11 @@
 
 #include "app/Main.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 struct PixelCase
 {
@@ -17,11 +21,6 @@ struct PixelCase
     long double Value; // held exactly by an RNUMBER
     int Expected;
 };
-
-void PrintTo(const PixelCase& Case, std::ostream* Out)
-{
-    *Out << Case.Name;
-}
 
 class PixelOf : public ::testing::TestWithParam<PixelCase>
 {};
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"FractionBelowSmallest", -32768.5L, -32768},
         PixelCase{"NegativeBeyondSixteenBits", -65536.0L - 3.0L, -32768},
         PixelCase{"NegativeHuge", -0x1.fffffffffep126L, -32768}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 // Truncating in extended precision and clamping there is what the pixel means; any bytes
 // an RNUMBER can hold give the same pixel. Exponents near the pixel range come most often.

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "../support/Cases.h"
+#include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "components/BouncImg.h"
@@ -22,6 +22,8 @@
 #include "platform/PaintBox.h"
 
 namespace {
+
+using TestRows::PrintTo;
 
 // The resolution this run was asked for; 120 when the environment names none.
 int AskedDpi()
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"BouncingImage2", {533, 0, 50, 32}},
         // Until its first paint squares it to its caption.
         BoundsCase{"Rotateable3DLabel1", {0, 14, 89, 89}}),
-    CaseName);
+    TestRows::CaseName);
 
 TEST_F(Scaling, AlignedPanelsShareTheScaledClientArea)
 {
@@ -143,7 +145,7 @@ TEST_P(ScaledLabel, SitsAtItsScaledPlaceSizedToItsText)
 
 INSTANTIATE_TEST_SUITE_P(Labels, ScaledLabel,
                          ::testing::Values(LabelCase{"Label1", 14, 9}, LabelCase{"Label3", 571, 9}),
-                         CaseName);
+                         TestRows::CaseName);
 
 // The two labels whose recorded places overlap their neighbours: their tops and sizes as
 // every label's, their lefts apart.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "../support/NamedRows.h"
+
 namespace {
 
 using Coordinates = std::vector<std::pair<long double, long double>>;
@@ -75,8 +77,7 @@ TEST_P(BezierCurveExample, GivesExactPoints)
     EXPECT_TRUE(IsSentinel(Curve.back()));
 }
 
-INSTANTIATE_TEST_SUITE_P(, BezierCurveExample, ::testing::ValuesIn(CurveCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, BezierCurveExample, ::testing::ValuesIn(CurveCases), TestRows::CaseName);
 
 struct RejectedCase
 {
@@ -110,7 +111,7 @@ TEST_P(BezierCurveRejects, CountAndLeavesCurveUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(, BezierCurveRejects, ::testing::ValuesIn(RejectedCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 class BezierCurveNoPoints : public ::testing::TestWithParam<int16_t>
 {};
@@ -274,8 +275,7 @@ TEST_P(BezierCurveExact, MatchesTheExactModel)
     EXPECT_TRUE(MatchesExactModel(Ctrl, static_cast<int16_t>(Ctrl.size()), c.Smoothness));
 }
 
-INSTANTIATE_TEST_SUITE_P(, BezierCurveExact, ::testing::ValuesIn(ExactCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, BezierCurveExact, ::testing::ValuesIn(ExactCases), TestRows::CaseName);
 
 // Random curves across the 16-bit range: integers, fractions with all 40 bits in use, zeros and
 // small values, every count and smoothness from 1 to 300, each point bit for bit.

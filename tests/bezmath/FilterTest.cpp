@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/NamedRows.h"
+
 namespace {
 
 using namespace BezMath;
@@ -248,8 +250,7 @@ TEST_P(FilterMargin, TooSmallGivesWrongBits)
     EXPECT_GT(RandomDifferences(Settings, 100000, nullptr), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, FilterMargin, ::testing::ValuesIn(MarginCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, FilterMargin, ::testing::ValuesIn(MarginCases), TestRows::CaseName);
 
 // The environment forces the SSE2 kernel (as on a processor without AVX2). The choice is made
 // once per process, so it is checked in a fresh one.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "../support/NamedRows.h"
+
 namespace {
 
 using namespace BezMath;
@@ -45,8 +47,7 @@ TEST_P(IsZeroTest, ComparesMagnitudeWithEps)
     EXPECT_EQ(IsZeroTol(c.x, Eps), c.Expected) << Describe(c.x);
 }
 
-INSTANTIATE_TEST_SUITE_P(, IsZeroTest, ::testing::ValuesIn(IsZeroCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, IsZeroTest, ::testing::ValuesIn(IsZeroCases), TestRows::CaseName);
 
 // For y = 0.5 the bound is 0.5 + 1.5 * Eps = 0.5 + 1.4999999999992233E-07, which lies between
 // these two neighbouring RNUMBERs.
@@ -96,7 +97,7 @@ TEST_P(LessOrEqualTest, AllowsAbsoluteAndRelativeTolerance)
 }
 
 INSTANTIATE_TEST_SUITE_P(, LessOrEqualTest, ::testing::ValuesIn(LessOrEqualCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(IntToRNumber, IsExactForEveryInteger)
 {
@@ -131,7 +132,7 @@ TEST_P(ReciprocalTest, IsZeroNearZeroElseRounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReciprocalTest, ::testing::ValuesIn(ReciprocalCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 struct FactorialCase
 {
@@ -162,8 +163,7 @@ TEST_P(FactorialTest, IsTableOrRoundedProduct)
     EXPECT_SAME_RNUMBER(Factorial(GetParam().n), Nearest(GetParam().Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(, FactorialTest, ::testing::ValuesIn(FactorialCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, FactorialTest, ::testing::ValuesIn(FactorialCases), TestRows::CaseName);
 
 // Every n the curve can ask for, against a product loop that rounds after each product: a loop
 // rounding only at the end differs at 22, 28 and 29.
@@ -233,8 +233,7 @@ TEST_P(PowTest, IsExactAfterRounding)
     EXPECT_SAME_RNUMBER(BezMath::pow(c.y, c.n), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PowTest, ::testing::ValuesIn(PowCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, PowTest, ::testing::ValuesIn(PowCases), TestRows::CaseName);
 
 TEST(Pow, ZeroToNegativeOverflows)
 {
@@ -285,6 +284,6 @@ TEST_P(PowFailureTest, ReportsAndExitsWithOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(, PowFailureTest, ::testing::ValuesIn(PowFailureCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 } // namespace

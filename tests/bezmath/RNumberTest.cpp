@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "../support/NamedRows.h"
+
 namespace {
 
 struct StoreCase
@@ -57,8 +59,7 @@ TEST_P(RNumberStore, GivesBytes)
     EXPECT_EQ(Assigned.Bytes(), c.Bytes) << Describe(Assigned);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RNumberStore, ::testing::ValuesIn(StoreCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, RNumberStore, ::testing::ValuesIn(StoreCases), TestRows::CaseName);
 
 struct OutOfRangeCase
 {
@@ -89,7 +90,7 @@ TEST_P(RNumberOutOfRange, Throws)
 }
 
 INSTANTIATE_TEST_SUITE_P(, RNumberOutOfRange, ::testing::ValuesIn(OutOfRangeCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(RNumber, IsZeroUnlessSet)
 {

@@ -22,12 +22,16 @@
 
 #include "../support/TimerTesting.h"
 
+#include "../support/NamedRows.h"
+
 void PrintTo(const QRect& R, std::ostream* Os)
 {
     *Os << "(" << R.x() << ", " << R.y() << ", " << R.width() << " x " << R.height() << ")";
 }
 
 namespace {
+
+using TestRows::PrintTo;
 
 constexpr int16_t kClient = 100; // the parent's client width and height
 
@@ -488,11 +492,6 @@ struct OutlineCase
     QRect Bounds;
 };
 
-void PrintTo(const OutlineCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
-
 class MovingBallOutline : public MovingBallPixels, public ::testing::WithParamInterface<OutlineCase>
 {};
 
@@ -509,7 +508,7 @@ TEST_P(MovingBallOutline, PaintsARedOutlineInscribedInItsBounds)
 INSTANTIATE_TEST_SUITE_P(Shapes, MovingBallOutline,
                          ::testing::Values(OutlineCase{"Ellipse11x12", QRect(30, 40, 11, 12)},
                                            OutlineCase{"Circle20x20", QRect(60, 20, 20, 20)}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST_F(MovingBallPixels, MovingLeavesNoTrail)
 {

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AngleChanged", [](auto& l) { l.SetAngle(46); }, true},
         WriteCase{"About", [](auto& l) { l.SetAbout("x"); }, false},
         WriteCase{"ScrollStep", [](auto& l) { l.SetScrollStep(-3); }, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 // ---- scrolling ------------------------------------------------------------------------------
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"EmptyRight", "", TScrollDirection::sdRight, 3, 3, ""},
         ScrollCase{"OneCharacter", "A", TScrollDirection::sdRight, 2, 2, "A"},
         ScrollCase{"BytesNotCharacters", "a\xe9z", TScrollDirection::sdLeft, 1, 1, "\xe9za"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 struct ScrollNowCase
 {
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Rot3DLblScrollNow,
                                            ScrollNowCase{"Zero", 0, 1, "BCDEFGA"},
                                            ScrollNowCase{"Negative", -7, 2, "CDEFGAB"},
                                            ScrollNowCase{"StepZeroOnlyStores", 5, 0, "ABCDEFG"}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // ---- the scroll timer -----------------------------------------------------------------------
 
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, Rot3DLblInterval,
                                            IntervalCase{"MinusOneIsUnsigned", true, -1, 65535,
                                                         true},
                                            IntervalCase{"WhileStopped", false, 150, 150, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(Rot3DLblTimer, DestroyingTheLabelDestroysItsTimer)
 {
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, Rot3DLblStartFailure,
                                                                 l.SetInterval(150);
                                                             },
                                                             150}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // ---- form descriptions ---------------------------------------------------------------------
 
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "    ScrollNow = 0\n"
                                "    About = 'Someone else'\n",
                                150}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(Rot3DLblFormNames, EnumerationsAreReadByName)
 {
@@ -670,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{38, 4}, {92, 98}, {74, 108}, {20, 14}},
                      "Odd",
                      113}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST_F(Rot3DLblPaint, EscapementHoldsTheLowSixteenBitsOfTenfoldAngle)
 {
@@ -769,7 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {{true, 0, 0, clBlack}, {false, 0, 0, clGrayText}}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST_F(Rot3DLblPaint, DrawsUnturnedWhenTheTurnedFontCannotBeCreated)
 {
@@ -820,7 +820,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, Rot3DLblSide,
                          ::testing::Values(SideCase{"Example", "Turned", 112},
                                            SideCase{"Empty", "", 12},
                                            SideCase{"FourCharacters", "abcd", 28}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST_F(Rot3DLblPaint, EmptyCaptionLeavesAPlateEightPixelsWide)
 {

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/NamedRows.h"
+
 #ifndef CURVATRIX_PROGRAM
 #error "CURVATRIX_PROGRAM must name the program under test"
 #endif
@@ -22,6 +24,8 @@
 #endif
 
 namespace {
+
+using TestRows::PrintTo;
 
 struct TRun
 {
@@ -125,11 +129,6 @@ struct CommandCase
     const char* Err; // the same for standard error
 };
 
-void PrintTo(const CommandCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
-
 class CommandLine : public ::testing::TestWithParam<CommandCase>
 {};
 
@@ -213,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   "",
                                   "curvatrix: [^\n]*'nosuchplatform'[^\n]*\n"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(CommandLineQt, TheProgramTakesQtsPlatformOption)
 {

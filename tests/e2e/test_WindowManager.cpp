@@ -17,11 +17,15 @@
 #include "FormDescription.h"
 #include "XSession.h"
 
+#include "../support/NamedRows.h"
+
 #ifndef CURVATRIX_PROGRAM
 #error "CURVATRIX_PROGRAM must name the program under test"
 #endif
 
 namespace {
+
+using TestRows::PrintTo;
 
 // The numbers xprop prints for a property, in order ("NAME(TYPE) = 1, 1, 20, 1").
 std::vector<long> Numbers(const std::string& Line)
@@ -134,11 +138,6 @@ struct PlacementCase
     bool FitsWhereRecorded;
 };
 
-void PrintTo(const PlacementCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
-
 class FramePlacement : public ::testing::TestWithParam<PlacementCase>
 {};
 
@@ -185,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlacementCase{"Unscaled", "1024x768x24", 1, true},
                       PlacementCase{"TwiceOnAFullHdScreen", "1920x1080x24", 2, false},
                       PlacementCase{"TwiceOnALargeScreen", "2560x1600x24", 2, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 // The value of Key in the program's desktop entry (app/*.desktop, there is one).
 std::string DesktopEntryValue(const std::string& Key)

@@ -95,7 +95,7 @@ const LineCase kClippedLines[] = {
     {"StartsJustBeyondTheTop", {12, -1}, {4, 20}}, {"PassesOutside", {-20, -5}, {-2, 50}},
 };
 
-auto LineName = [](const auto& Info) { return std::string(Info.param.Name); };
+auto LineName = TestRows::CaseName;
 
 INSTANTIATE_TEST_SUITE_P(Lines, CanvasLine, ::testing::ValuesIn(kLines), LineName);
 
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
                                            EllipseBoxCase{"Ball", {12, 6, 20, 20}},
                                            EllipseBoxCase{"Taller", {1, 2, 11, 12}},
                                            EllipseBoxCase{"Wider", {5, 25, 30, 7}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // The pixels of Area row by row: '#' red, 'o' navy, '.' Empty, '?' anything else.
 std::vector<std::string> MarkerRows(const QImage& Image, const QRect& Area, QRgb Empty)
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         EllipseTargetCase{"LargerThanTheBox", {-6, -3, 52, 47}, TBrushStyle::bsSolid},
         EllipseTargetCase{"ClearOverTwoEdges", {-7, 20, 30, 33}, TBrushStyle::bsClear},
         EllipseTargetCase{"FlatOverTheRightEdge", {25, 30, 30, 3}, TBrushStyle::bsSolid}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(Canvas, ClearBrushLeavesTheInsideOfAnEllipse)
 {
@@ -354,11 +354,6 @@ struct EllipseCase
     int Width, Height;
     std::vector<std::string> Rows;
 };
-
-void PrintTo(const EllipseCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
 
 // The box at (2, 3) with one pixel around it; the rows of that area.
 std::vector<std::string> DrawnRows(int Width, int Height, TBrushStyle Brush)
@@ -431,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "..#ooooooo#..", ".#ooooooooo#.", ".#ooooooooo#.", ".#ooooooooo#.",
                      ".#ooooooooo#.", "..#ooooooo#..", "..#ooooooo#..", "...#ooooo#...",
                      "....#####....", "............."}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 // Every box up to 34 x 34: the outline touches each row and column of the box and no
 // pixel outside it, is the same mirrored either way (and turned, for a square), is
@@ -584,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnedCellCase{"UpsideDown", 1800,
                        [](int W, int H) { return QRect(30 - W, 30 - H, W, H); }},
         TurnedCellCase{"Down", 2700, [](int W, int H) { return QRect(30 - H, 30, H, W); }}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(Canvas, PolygonFillsWithTheBrushAndOutlinesThroughEveryCorner)
 {
@@ -748,7 +743,7 @@ INSTANTIATE_TEST_SUITE_P(
                            other.SetHeight(-10 - Step);
                            F.Assign(other);
                        }}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 struct ExtentCase
 {
@@ -793,7 +788,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"CharacterHeight", [](TFont& F) { F.SetHeight(-20); }},
                       ExtentCase{"CellHeight", [](TFont& F) { F.SetHeight(13); }},
                       ExtentCase{"Bold", [](TFont& F) { F.SetStyle({TFontStyle::fsBold}); }}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(GdiFonts, ASelectedFontIsDeletedOnlyOnceItIsSelectedNoMore)
 {

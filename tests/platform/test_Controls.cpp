@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, SetBoundsRepaint,
                                            MoveCase{"Shrinking", {20, 20, 8, 5}},
                                            MoveCase{"Growing", {15, 15, 30, 20}},
                                            MoveCase{"FarAway", {60, 40, 15, 15}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(MouseRouting, TopmostGraphicControlTakesThePress)
 {
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ScrollBarTrough,
                          ::testing::Values(TroughCase{"RightOfTheThumbByOne", 1, {115, 9}, 151},
                                            TroughCase{"LeftOfTheThumbByOne", 1, {25, 9}, 149},
                                            TroughCase{"RightOfTheThumbBySeven", 7, {115, 9}, 157}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // Counts its paints, to tell whether a write asked for a repaint.
 class TCountingLabel : public TLabel
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](TLabel& L) { L.Font()->SetHeight(L.Font()->Height() - 2); }, true, true},
         LabelWriteCase{"StillEnabled", [](TLabel& L) { L.SetEnabled(true); }, false, true},
         LabelWriteCase{"Disabled", [](TLabel& L) { L.SetEnabled(false); }, true, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(ScrollBar, DraggingTheThumbChangesThePositionBeforeTheRelease)
 {
@@ -546,11 +546,6 @@ struct KeyCase
     std::vector<int> Seen; // the positions OnChange saw
 };
 
-void PrintTo(const KeyCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
-
 class ScrollBarKeys : public ::testing::TestWithParam<KeyCase>
 {};
 
@@ -586,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeys,
                                            KeyCase{"End", Qt::Key_End, 150, {300}},
                                            KeyCase{"EndAtMax", Qt::Key_End, 300, {}},
                                            KeyCase{"OtherKey", Qt::Key_A, 150, {}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(ScrollBar, TakesTheFocusWhereSpeedButtonsDoNot)
 {
@@ -678,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      L.SetParentColor(true);
                                  },
                                  true, clRed}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(Ownership, AnOwnerDestroysWhatItOwnsAndAParentItsChildren)
 {
@@ -730,11 +725,6 @@ struct FitCase
     QPoint Expected;
 };
 
-void PrintTo(const FitCase& Case, std::ostream* Os)
-{
-    *Os << Case.Name;
-}
-
 class WindowPlacement : public ::testing::TestWithParam<FitCase>
 {};
 
@@ -758,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"AboveTheArea", QRect(253, 10, 565, 424), QRect(0, 32, 1280, 992), QPoint(253, 32)},
         FitCase{"OnASecondScreen", QRect(253, 145, 706, 530), QRect(1024, 0, 1024, 768),
                 QPoint(1024, 145)}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(WindowPlacement, AWindowThatDoesNotFitIsShownOnTheScreensAvailableArea)
 {

@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"At150Offset", 1.5, {4, 3}}, PlaceCase{"At175", 1.75, {5, 6}},
                       // The ratio Qt derives from 100 dpi, in single precision.
                       PlaceCase{"At100Dpi", 1.041656494140625, {7, 3}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 } // namespace

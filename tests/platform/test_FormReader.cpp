@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WrongRoot", "object F: TOtherForm\nend\n", "the root object is a TOtherForm"},
         BadCase{"BadEnum", "object F: TTestForm\n  BorderStyle = bsRound\nend\n",
                 "property 'BorderStyle': 'bsRound' is not a valid value"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TestRows::CaseName);
 
 TEST(EmbeddedFormDescription, MissingOneSaysSo)
 {

@@ -106,7 +106,7 @@ TEST_P(ScaledPicture, CoversItsSizeInPixels)
 INSTANTIATE_TEST_SUITE_P(Pictures, ScaledPicture,
                          ::testing::Values(PictureCase{"NaturalSize", false, {20, 20}, 1},
                                            PictureCase{"Stretched", true, {6, 4}, 2}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 class ScaledLine : public ::testing::TestWithParam<bool>
 {};

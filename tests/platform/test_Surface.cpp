@@ -17,7 +17,11 @@
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 const QRgb Face = ColorToQColor(clBtnFace).rgb();
 const QRgb Red = 0xFFFF0000u;
@@ -188,7 +192,6 @@ struct RoutingCase
     const char* Name;
     std::vector<MouseStep> Steps;
     std::vector<std::string> Expected;
-    friend void PrintTo(const RoutingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class Routing : public ::testing::TestWithParam<RoutingCase>
@@ -246,8 +249,7 @@ const RoutingCase RoutingCases[] = {
      {"left down other 10,20", "left up 10,20"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Surface, Routing, ::testing::ValuesIn(RoutingCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Surface, Routing, ::testing::ValuesIn(RoutingCases), TestRows::CaseName);
 
 // ---- who deletes which widget ---------------------------------------------------------------
 

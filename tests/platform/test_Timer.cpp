@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(States, TimerRunning,
                                            RunningCase{"NoInterval", 0, true, true, false},
                                            RunningCase{"Disabled", 100, false, true, false},
                                            RunningCase{"NoHandler", 100, true, false, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 TEST(Timer, TicksArriveFromTheEventLoopWithTheTimerAsSender)
 {

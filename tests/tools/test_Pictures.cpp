@@ -21,7 +21,11 @@
 #include "platform/Bitmap.h"
 #include "platform/FormReader.h"
 
+#include "../support/NamedRows.h"
+
 namespace {
+
+using TestRows::PrintTo;
 
 const std::string SourceDir = CURVATRIX_SOURCE_DIR;
 
@@ -96,11 +100,6 @@ QImage DecodedPixels(const std::vector<uint8_t>& File, const char* Format)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void PrintTo(const Generated& G, std::ostream* Out)
-{
-    *Out << G.Name;
-}
-
 class CommittedPicture : public testing::TestWithParam<Generated>
 {};
 
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CommittedPicture,
                                          Generated{"Icon", "icon.bmp", Pictures::AppIcon},
                                          Generated{"IconPng", "icon.png", Pictures::AppIconPng,
                                                    "PNG"}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // --- The two flags: layout and colours --------------------------------------------------
 
@@ -136,11 +135,6 @@ struct Flag
     const char* File;
     size_t Colours;
 };
-
-void PrintTo(const Flag& F, std::ostream* Out)
-{
-    *Out << F.Name;
-}
 
 class FlagPicture : public testing::TestWithParam<Flag>
 {};
@@ -180,7 +174,7 @@ TEST_P(FlagPicture, UsesItsColoursEachFromOnePaletteEntry)
 INSTANTIATE_TEST_SUITE_P(Pictures, FlagPicture,
                          testing::Values(Flag{"Flag1", "flag1.bmp", 2},
                                          Flag{"Flag2", "flag2.bmp", 29}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TestRows::CaseName);
 
 // --- The two flags: what they show ------------------------------------------------------
 
