@@ -124,7 +124,9 @@ TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithAFixedSize)
                              << TallestBlock(shot, window, 0xFFC0C0C0u, area.width())
                              << " rows high); see " << saveAs;
 
-    // Fixed size: the same least and greatest size, the window's own.
+    // Fixed size: the same least and greatest size, the window's own, so the compositor
+    // neither resizes nor maximises it. Qt's own decoration (bradient, in Qt 6.4) draws
+    // its minimise and maximise buttons whatever the window's flags say.
     const std::string log = wayland.ProgramOutput();
     const QSize least = LastRequest(log, "xdg_toplevel@\\d+\\.set_min_size");
     const QSize greatest = LastRequest(log, "xdg_toplevel@\\d+\\.set_max_size");

@@ -71,7 +71,9 @@ QRect FrameOf(XSession& X, const std::string& Window)
 
 // What a window asks of the window manager and what the window manager offers it: a
 // dialog of fixed size, with Close and no button or action that minimises, maximises or
-// resizes it.
+// resizes it. openbox itself offers minimising and full screen to every normal window and
+// dialog, whatever its hints say (and draws a maximise button that does nothing), so
+// those two actions are not the window's to refuse there.
 void ExpectAFixedSizeDialog(XSession& X, const std::string& Window)
 {
     const QRect area = ClientArea(X, Window);
@@ -115,12 +117,13 @@ TEST(UnderAWindowManager, TheWindowAndItsWarningAreFixedSizeDialogsWithClose)
     const QRect area =
         FormDescription().InClientArea("PaintBox1").translated(ClientArea(x, window).topLeft());
     ASSERT_FALSE(area.isEmpty());
-    // One xdotool for all, without its pause of 100 ms after each click.
+    // One xdotool for all, with its pause of 100 ms after each click: without it, under
+    // load, some clicks on the window that openbox has just mapped place no point.
     std::string clicks = "xdotool";
     for (int i = 0; i < 31; ++i)
         clicks += " mousemove " + std::to_string(area.left() + area.width() * (i + 1) / 32) + " " +
                   std::to_string(area.top() + area.height() / 2 + (i % 3 - 1) * area.height() / 4) +
-                  " click --delay 1 1";
+                  " click 1";
     x.Run(clicks);
     const std::string warning = x.WaitForWindow("^Warning$");
     ASSERT_FALSE(warning.empty()) << "the warning did not appear";
