@@ -13,7 +13,8 @@
 #
 # With --ratios, the same drag in the real window at device pixel ratios 1, 1.25, 1.5 and
 # 2 (Qt's scale factor; the window keeps its design layout), taking turns in each round,
-# and each ratio's cost of a motion against the cost at 1:
+# and each ratio's cost of a motion against the cost at 1; then a move of the drag in
+# process at each ratio (bench_drawing), which a loaded machine moves less:
 #
 #   bash bench/drag_cost.sh --ratios [MOVES [INTERVAL_MS [ROUNDS]]]
 set -euo pipefail
@@ -30,7 +31,7 @@ idle=3
 ratios=(1 1.25 1.5 2)
 
 if [ -n "$by_ratio" ]; then
-  bench_build drag_probe
+  bench_build drag_probe bench_drawing
   bench_xvfb 2048x1536x24 # the window whole at a ratio of 2
 else
   bench_build drag_probe drag_floor bench_drawing
@@ -76,13 +77,17 @@ field() { awk -v key="$1" 'index($0, key) { print $(NF - 1); exit }'; }
 
 echo "moves sent $moves, one every $interval ms; $idle s without input before each press"
 if [ -n "$by_ratio" ]; then
-  declare -A net
+  # Each round's ratios against its own ratio 1 as well: a loaded machine moves whole
+  # rounds more than it moves one ratio against another within a round.
+  declare -A net against
   for round in $(seq "$rounds"); do
     line="round $round:"
     for r in "${ratios[@]}"; do
       report=$(QT_SCALE_FACTOR=$r drag drag_probe)
       us=$(field 'without the idle' <<<"$report")
       net[$r]+="$us "
+      [ "$r" = 1 ] && first=$us
+      against[$r]+="$(awk -v a="$us" -v b="$first" 'BEGIN { printf "%.3f", a / b }') "
       line+=" $r: $us us ($(grep -o 'handled [0-9]*' <<<"$report"))"
     done
     echo "$line"
@@ -90,10 +95,23 @@ if [ -n "$by_ratio" ]; then
   base=$(tr ' ' '\n' <<<"${net[1]}" | grep . | median)
   for r in "${ratios[@]}"; do
     m=$(tr ' ' '\n' <<<"${net[$r]}" | grep . | median)
-    awk -v r="$r" -v m="$m" -v b="$base" 'BEGIN {
-      printf "ratio %-4s median per motion %7.1f us without the idle share, %.2f x the ratio 1%s\n", r, m, m / b, r == 1 ? "" : " (goal at most 1.4)"
+    q=$(tr ' ' '\n' <<<"${against[$r]}" | grep . | sort -n |
+      awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.2f", NR % 2 ? v[m] : (v[m] + v[m + 1]) / 2 }')
+    awk -v r="$r" -v m="$m" -v b="$base" -v q="$q" 'BEGIN {
+      printf "ratio %-4s median per motion %7.1f us without the idle share, %.2f x the ratio 1; median of the rounds %s x%s\n", r, m, m / b, q, r == 1 ? "" : " (goal at most 1.4)"
     }'
   done
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo
+  echo "a drag move shown, in process (bench_drawing, offscreen, medians of 5), by ratio:"
+  for r in "${ratios[@]}"; do
+    QT_SCALE_FACTOR=$r "$BUILD/bench/bench_drawing" --benchmark_filter='BM_DragMoveShown$' \
+      --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+      awk -v r="$r" '/_median / { print r, $2 }'
+  done | awk '{ t[NR] = $2; r[NR] = $1 } END {
+    for (i = 1; i <= NR; ++i)
+      printf "ratio %-4s %7.1f us, %.2f x the ratio 1\n", r[i], t[i], t[i] / t[1]
+  }'
   exit 0
 fi
 net_p=() net_f=() gross_p=() gross_f=()
