@@ -17,6 +17,7 @@
 #include "StoreTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
+#include "platform/PaintBox.h"
 #include "platform/Panel.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
@@ -88,9 +89,15 @@ protected:
     static void ClickButton(TSpeedButton* B) { QTest::mouseClick(B->Widget(), Qt::LeftButton); }
 
     // The drawing area's pixels, in its own coordinates.
-    QImage Pixels() const { return Form->Panel5->SurfaceImage().copy(1, 1, 597, 411); }
-    static int Count(const QImage& Img, QRgb Colour, QRect Where = QRect(0, 0, 597, 411))
+    QImage Pixels() const
     {
+        return Form->Panel5->SurfaceImage().copy(Form->PaintBox1->BoundsRect());
+    }
+    // Pixels of Colour in Where (the whole image by default).
+    static int Count(const QImage& Img, QRgb Colour, QRect Where = QRect())
+    {
+        if (Where.isNull())
+            Where = Img.rect();
         int n = 0;
         for (int y = Where.top(); y <= Where.bottom(); ++y)
             for (int x = Where.left(); x <= Where.right(); ++x)

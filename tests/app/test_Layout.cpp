@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "../support/FormDescription.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Label.h"
@@ -93,6 +94,7 @@ protected:
     }
 
     int Space = 0;
+    const FormDescription Described;
 };
 
 TEST_F(Layout, TheCountStartsASpaceAfterItsCaption)
@@ -100,7 +102,7 @@ TEST_F(Layout, TheCountStartsASpaceAfterItsCaption)
     TLabel* caption = Form->Label1;
     TLabel* count = Form->lblNumOfPnts;
     ASSERT_GT(Space, 0);
-    EXPECT_EQ(caption->Left(), Scaled(14));
+    EXPECT_EQ(caption->Left(), Scaled(Described.Bounds("Label1").left()));
     EXPECT_EQ(caption->Width(), TextWidth(caption)) << "the caption's whole text";
     EXPECT_EQ(count->Left(), caption->Left() + caption->Width() + Space);
     EXPECT_EQ(count->Top(), caption->Top());
@@ -110,10 +112,11 @@ TEST_F(Layout, SmoothnessEndsASpaceBeforeItsBar)
 {
     TLabel* label = Form->Label2;
     TScrollBar* bar = Form->ScrollBar1;
-    EXPECT_EQ(bar->Left(), Scaled(424)) << "the bar keeps its place";
+    EXPECT_EQ(bar->Left(), Scaled(Described.Bounds("ScrollBar1").left()))
+        << "the bar keeps its place";
     EXPECT_EQ(label->Width(), TextWidth(label)) << "the label's whole text";
     EXPECT_EQ(label->Left() + label->Width() + Space, bar->Left());
-    EXPECT_EQ(label->Top(), Scaled(9));
+    EXPECT_EQ(label->Top(), Scaled(Described.Bounds("Label2").top()));
 }
 
 } // namespace

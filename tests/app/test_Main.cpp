@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "../support/FormDescription.h"
 #include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
@@ -36,12 +37,13 @@ using MainWindow = WindowTest;
 TEST_F(MainWindow, StartsAsTheFormDescribes)
 {
     EXPECT_EQ(Form->Caption(), "Curvatrix");
-    EXPECT_EQ(Form->ClientWidth(), 706);
-    EXPECT_EQ(Form->ClientHeight(), 530);
-    EXPECT_EQ(Form->Panel4->BoundsRect(), QRect(0, 35, 609, 423));
-    EXPECT_EQ(Form->Panel2->BoundsRect(), QRect(0, 458, 706, 72));
-    EXPECT_EQ(Form->Panel3->BoundsRect(), QRect(609, 35, 97, 423));
-    EXPECT_EQ(Form->PaintBox1->BoundsRect(), QRect(1, 1, 597, 411));
+    const FormDescription described;
+    EXPECT_EQ(Form->ClientWidth(), described.Root("ClientWidth"));
+    EXPECT_EQ(Form->ClientHeight(), described.Root("ClientHeight"));
+    for (const TControl* c :
+         {static_cast<TControl*>(Form->Panel4), static_cast<TControl*>(Form->Panel2),
+          static_cast<TControl*>(Form->Panel3), static_cast<TControl*>(Form->PaintBox1)})
+        EXPECT_EQ(c->BoundsRect(), described.Bounds(c->Name())) << c->Name();
     EXPECT_TRUE(Form->spdBtnStart->Down());
     EXPECT_FALSE(Form->spdBtnClear->Down());
     EXPECT_TRUE(Form->spdBtnCtrlPnts->Down());
@@ -61,7 +63,9 @@ TEST_F(MainWindow, StartsAsTheFormDescribes)
     EXPECT_TRUE(Form->spdBtnDrag->HintShown());
     EXPECT_FALSE(Form->Label1->HintShown());
     EXPECT_EQ(Form->Label1->Height(), 16);
-    EXPECT_EQ(Count(Pixels(), Face, QRect(0, 30, 597, 381)), 597 * 381)
+    const QRect belowTheLabels = Pixels().rect().adjusted(0, 30, 0, 0);
+    EXPECT_EQ(Count(Pixels(), Face, belowTheLabels),
+              belowTheLabels.width() * belowTheLabels.height())
         << "the area is blank below the labels";
 }
 
@@ -89,8 +93,8 @@ TEST_F(MainWindow, TheFirstTwoPointsShowMarkersAndOneLineTheThirdTheWholePicture
     EXPECT_EQ(static_cast<long double>(CurvePnts[0].X), 100.0L);
     EXPECT_EQ(static_cast<long double>(CurvePnts[9].X), 200.0L);
     EXPECT_EQ(static_cast<long double>(CurvePnts[9].Y), 100.0L);
-    EXPECT_EQ(Count(img, Navy, QRect(0, 0, 597, 100)), 0);
-    EXPECT_EQ(Count(img, Navy, QRect(0, 203, 597, 208)), 0);
+    EXPECT_EQ(Count(img, Navy, QRect(0, 0, img.width(), 100)), 0);
+    EXPECT_EQ(Count(img, Navy, QRect(0, 203, img.width(), img.height() - 203)), 0);
 }
 
 TEST_F(MainWindow, TheThirtyFirstPointWarnsAndChangesNothing)

@@ -146,9 +146,10 @@ protected:
     {
         TCanvas* c = Form->PaintBox1->Canvas();
         c->Pen()->SetColor(clFuchsia);
-        for (int y = 0; y < 411; y += 7) {
+        const int w = Form->PaintBox1->Width(), h = Form->PaintBox1->Height();
+        for (int y = 0; y < h; y += 7) {
             c->MoveTo(0, y);
-            c->LineTo(597, 410 - y);
+            c->LineTo(w, h - 1 - y);
         }
     }
 };

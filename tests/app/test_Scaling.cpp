@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "../support/FormDescription.h"
 #include "../support/NamedRows.h"
 #include "WindowTesting.h"
 #include "app/Main.h"
@@ -24,6 +25,13 @@
 namespace {
 
 using TestRows::PrintTo;
+
+// The window as its form description records it.
+const FormDescription& Described()
+{
+    static const FormDescription described;
+    return described;
+}
 
 // The resolution this run was asked for; 120 when the environment names none.
 int AskedDpi()
@@ -68,13 +76,15 @@ TEST_F(Scaling, TheWindowKeepsItsPlaceAndScalesItsClientAreaAndFont)
     QMargins frame;
     if (const QWindow* handle = Form->Widget()->windowHandle())
         frame = handle->frameMargins();
-    const QSize outer(S(706) + frame.left() + frame.right(), S(530) + frame.top() + frame.bottom());
-    const QPoint place = TForm::FitWithin(QRect(QPoint(253, 145), outer),
+    const int w = S(Described().Root("ClientWidth")), h = S(Described().Root("ClientHeight"));
+    const QSize outer(w + frame.left() + frame.right(), h + frame.top() + frame.bottom());
+    const QPoint recorded(Described().Root("Left"), Described().Root("Top"));
+    const QPoint place = TForm::FitWithin(QRect(recorded, outer),
                                           QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_EQ(Form->Left(), place.x());
     EXPECT_EQ(Form->Top(), place.y());
-    EXPECT_EQ(Form->ClientWidth(), S(706));
-    EXPECT_EQ(Form->ClientHeight(), S(530));
+    EXPECT_EQ(Form->ClientWidth(), w);
+    EXPECT_EQ(Form->ClientHeight(), h);
     EXPECT_EQ(Form->Font()->Height(), S(-14));
     EXPECT_EQ(Form->Font()->Name(), "Arial");
 }
@@ -82,7 +92,7 @@ TEST_F(Scaling, TheWindowKeepsItsPlaceAndScalesItsClientAreaAndFont)
 struct BoundsCase
 {
     const char* Name;
-    QRect Design;
+    QSize Size; // where it is not the recorded one
 };
 
 class ScaledBounds : public Scaling, public ::testing::WithParamInterface<BoundsCase>
@@ -90,7 +100,10 @@ class ScaledBounds : public Scaling, public ::testing::WithParamInterface<Bounds
 
 TEST_P(ScaledBounds, AreTheDesignBoundsScaled)
 {
-    const QRect d = GetParam().Design;
+    QRect d = Described().Bounds(GetParam().Name);
+    ASSERT_FALSE(d.isEmpty()) << "not in the form description";
+    if (GetParam().Size.isValid())
+        d.setSize(GetParam().Size);
     TControl* c = Control(GetParam().Name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->BoundsRect(), S(d.x(), d.y(), d.width(), d.height()));
@@ -98,29 +111,32 @@ TEST_P(ScaledBounds, AreTheDesignBoundsScaled)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ScaledBounds,
-    ::testing::Values(
-        BoundsCase{"spdBtnStart", {7, 3, 51, 29}}, BoundsCase{"spdBtnClear", {61, 3, 51, 29}},
-        BoundsCase{"spdBtnCtrlPnts", {114, 3, 52, 29}},
-        BoundsCase{"spdBtnCtrlLine", {168, 3, 51, 29}},
-        BoundsCase{"spdBtnRedraw", {223, 3, 51, 29}}, BoundsCase{"spdBtnDrag", {278, 3, 51, 29}},
-        BoundsCase{"ScrollBar1", {424, 8, 135, 19}}, BoundsCase{"spdBtnExit", {642, 3, 29, 29}},
-        BoundsCase{"Panel5", {6, 5, 599, 413}}, BoundsCase{"MovingBall1", {87, 43, 11, 12}},
-        // Sized to their pictures when these were read, then scaled.
-        BoundsCase{"BouncingImage1", {481, -14, 50, 32}},
-        BoundsCase{"BouncingImage2", {533, 0, 50, 32}},
-        // Until its first paint squares it to its caption.
-        BoundsCase{"Rotateable3DLabel1", {0, 14, 89, 89}}),
+    ::testing::Values(BoundsCase{"spdBtnStart", {}}, BoundsCase{"spdBtnClear", {}},
+                      BoundsCase{"spdBtnCtrlPnts", {}}, BoundsCase{"spdBtnCtrlLine", {}},
+                      BoundsCase{"spdBtnRedraw", {}}, BoundsCase{"spdBtnDrag", {}},
+                      BoundsCase{"ScrollBar1", {}}, BoundsCase{"spdBtnExit", {}},
+                      BoundsCase{"Panel5", {}}, BoundsCase{"MovingBall1", {}},
+                      // Sized to their pictures when these were read, then scaled.
+                      BoundsCase{"BouncingImage1", {50, 32}},
+                      BoundsCase{"BouncingImage2", {50, 32}},
+                      // Until its first paint squares it to its caption.
+                      BoundsCase{"Rotateable3DLabel1", {}}),
     TestRows::CaseName);
 
 TEST_F(Scaling, AlignedPanelsShareTheScaledClientArea)
 {
-    const int w = S(706), h = S(530), top = S(35), bottom = S(72), right = S(97);
+    const int w = S(Described().Root("ClientWidth")), h = S(Described().Root("ClientHeight")),
+              top = S(Described().Bounds("Panel1").height()),
+              bottom = S(Described().Bounds("Panel2").height()),
+              right = S(Described().Bounds("Panel3").width());
     EXPECT_EQ(Form->Panel1->BoundsRect(), QRect(0, 0, w, top));
     EXPECT_EQ(Form->Panel2->BoundsRect(), QRect(0, h - bottom, w, bottom));
     EXPECT_EQ(Form->Panel3->BoundsRect(), QRect(w - right, top, right, h - top - bottom));
     EXPECT_EQ(Form->Panel4->BoundsRect(), QRect(0, top, w - right, h - top - bottom));
     // Inside Panel5's one-pixel bevel, which does not scale.
-    EXPECT_EQ(Form->PaintBox1->BoundsRect(), QRect(1, 1, S(599) - 2, S(413) - 2));
+    const QSize panel5 = Described().Bounds("Panel5").size();
+    EXPECT_EQ(Form->PaintBox1->BoundsRect(),
+              QRect(1, 1, S(panel5.width()) - 2, S(panel5.height()) - 2));
 }
 
 struct LabelCase
@@ -167,7 +183,8 @@ TEST_F(Scaling, TheOverlappingLabelsSitAtTheirScaledPlaces)
     // count starts a space after the caption, "Smoothness:" ends a space before the bar.
     const int space = TextExtent(" ", "Arial", S(-14)).width();
     EXPECT_EQ(Form->lblNumOfPnts->Left(), Form->Label1->Left() + Form->Label1->Width() + space);
-    EXPECT_EQ(Form->Label2->Left() + Form->Label2->Width(), S(424) - space);
+    EXPECT_EQ(Form->Label2->Left() + Form->Label2->Width(),
+              S(Described().Bounds("ScrollBar1").left()) - space);
 }
 
 TEST_F(Scaling, ControlsWithFontsOfTheirOwnScaleThemOnceTheOthersFollowTheWindow)

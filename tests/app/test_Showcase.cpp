@@ -179,8 +179,8 @@ TEST_F(Showcase, BallAndPicturesStayInsideTheStripAsTheyBounce)
         EXPECT_EQ(r.size(), start[i].size());
         EXPECT_GT(r.left(), 0);
         EXPECT_GT(r.top(), 0);
-        EXPECT_LE(r.left() + r.width(), 706);
-        EXPECT_LE(r.top() + r.height(), 72);
+        EXPECT_LE(r.left() + r.width(), Form->Panel2->ClientWidth());
+        EXPECT_LE(r.top() + r.height(), Form->Panel2->ClientHeight());
     }
 }
 

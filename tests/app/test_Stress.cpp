@@ -130,8 +130,8 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
                                                     Qt::MiddleButton};
     const std::array<int, 10> extremes = {-32768, 32767,  -32000, 32000,   -40000,
                                           40000,  -65536, 65536,  -100000, 1000000};
-    // A position relative to Panel5's widget: mostly in the drawing area (which lies at
-    // (1, 1), 597 x 411), near a stored point, just outside, or far beyond either way.
+    // A position relative to Panel5's widget: mostly in the drawing area (PaintBox1's
+    // bounds), near a stored point, just outside, or far beyond either way.
     auto position = [&] {
         switch (uniform(0, 9)) {
         case 0:
@@ -214,7 +214,8 @@ TEST_F(Stress, ASeededRandomSequenceOfEveryInputKeepsTheStoreWhole)
         } else if (kind < 68) {
             event = "burst of placements";
             for (int i = uniform(1, 12); i > 0; --i) {
-                const QPoint p(uniform(1, 597), uniform(1, 411));
+                const QPoint p(uniform(1, Form->PaintBox1->Width()),
+                               uniform(1, Form->PaintBox1->Height()));
                 QTest::mousePress(Area(), Qt::LeftButton, {}, p);
                 QTest::mouseRelease(Area(), Qt::LeftButton, {}, p);
                 CheckInvariants(event);

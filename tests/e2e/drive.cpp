@@ -32,7 +32,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "FormDescription.h"
+#include "../support/FormDescription.h"
 #include "XSession.h"
 
 namespace {

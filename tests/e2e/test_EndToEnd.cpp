@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "FormDescription.h"
+#include "../support/FormDescription.h"
 #include "XSession.h"
 #include "bezmath/BezMath.h"
 

@@ -11,7 +11,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "FormDescription.h"
+#include "../support/FormDescription.h"
 #include "XSession.h"
 
 #ifndef CURVATRIX_PROGRAM

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QRegularExpression>
 
-#include "FormDescription.h"
+#include "../support/FormDescription.h"
 #include "WaylandSession.h"
 
 #ifndef CURVATRIX_PROGRAM

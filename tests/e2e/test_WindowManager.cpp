@@ -14,7 +14,7 @@
 #include <QRect>
 #include <QRegularExpression>
 
-#include "FormDescription.h"
+#include "../support/FormDescription.h"
 #include "XSession.h"
 
 #include "../support/NamedRows.h"

@@ -29,6 +29,15 @@ public:
     // An integer property of the root object (the window), such as "Left".
     int Root(const std::string& Property) const { return Value(FRoot, Property); }
 
+    // The recorded rectangle of the object Name in its parent's client area (Left, Top,
+    // Width, Height); an empty rectangle when there is no such object.
+    QRect Bounds(const std::string& Name) const
+    {
+        QRect found;
+        FindOwn(FRoot, Name, found);
+        return found;
+    }
+
     // The recorded rectangle of the object Name in design pixels of the window's client
     // area (its parents' places added up); an empty rectangle when there is no such object.
     QRect InClientArea(const std::string& Name) const
@@ -56,6 +65,20 @@ private:
                 return true;
             }
             if (Find(child, Name, at, Out))
+                return true;
+        }
+        return false;
+    }
+
+    static bool FindOwn(const TFormObject& Parent, const std::string& Name, QRect& Out)
+    {
+        for (const TFormObject& child : Parent.Children) {
+            if (child.Name == Name) {
+                Out = QRect(Value(child, "Left"), Value(child, "Top"), Value(child, "Width"),
+                            Value(child, "Height"));
+                return true;
+            }
+            if (FindOwn(child, Name, Out))
                 return true;
         }
         return false;
