@@ -54,12 +54,13 @@ need() { # tool package
   command -v "$1" >/dev/null || fail "$1 is missing (Debian package $2)"
 }
 
+# The format and size Qt's image reader finds (tests/support/ImageSize.cpp).
+image_size=$build/tests/curvatrix_image_size
 check_png() { # file size
-  local signature dims
-  signature=$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')
-  [[ $signature == 89504e470d0a1a0a ]] || fail "$1 is not a PNG file"
-  # Width and height are the first fields of the header chunk.
-  dims=$(od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  local format dims
+  [[ -x $image_size ]] || fail "no $image_size: the tree is not built"
+  read -r format dims < <("$image_size" "$1") || fail "$1 cannot be read as a picture"
+  [[ $format == png ]] || fail "$1 is not a PNG file but ${format:-unreadable}"
   [[ $dims == "$2x$2" ]] || fail "$1 is $dims, not $2x$2"
 }
 
