@@ -228,20 +228,23 @@ template <class RowFn> void EllipseRows(const QRect& Box, RowFn&& Row)
     }
 }
 
-// The pixels of the ellipse in Box as runs of one row: FillRun(Run, Pen) with Pen true
-// for the outline's runs and false for the inside's. Without an outline the brush covers
-// the outline's pixels too.
+// Which part of an ellipse a run belongs to: the outline takes the pen's colour, the
+// inside the brush's.
+enum class TEllipsePart : uint8_t { Outline, Inside };
+
+// The pixels of the ellipse in Box as runs of one row: FillRun(Run, Part). Without an
+// outline the brush covers the outline's pixels too.
 template <class FillRunFn>
 void EllipseRuns(const QRect& Box, bool Outline, bool Fill, FillRunFn&& FillRun)
 {
     EllipseRows(Box, [&](int Y, int Left, int Right, int InnerLeft, int InnerRight) {
         if (Fill && !Outline)
-            FillRun(QRect(Left, Y, Right - Left + 1, 1), false);
+            FillRun(QRect(Left, Y, Right - Left + 1, 1), TEllipsePart::Inside);
         if (Fill && Outline && InnerLeft <= InnerRight)
-            FillRun(QRect(InnerLeft, Y, InnerRight - InnerLeft + 1, 1), false);
+            FillRun(QRect(InnerLeft, Y, InnerRight - InnerLeft + 1, 1), TEllipsePart::Inside);
         if (Outline) {
-            FillRun(QRect(Left, Y, InnerLeft - Left, 1), true);
-            FillRun(QRect(InnerRight + 1, Y, Right - InnerRight, 1), true);
+            FillRun(QRect(Left, Y, InnerLeft - Left, 1), TEllipsePart::Outline);
+            FillRun(QRect(InnerRight + 1, Y, Right - InnerRight, 1), TEllipsePart::Outline);
         }
     });
 }
@@ -354,9 +357,9 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     if (TPixelTarget target; FPen.Width() <= 1 && outline && pen.alpha() == 255 &&
                              (!fill || brush.alpha() == 255) && PixelTarget(target)) {
         const QRect clip = CanvasClip(target);
-        EllipseRuns(box, outline, fill, [&](const QRect& Run, bool Pen) {
+        EllipseRuns(box, outline, fill, [&](const QRect& Run, TEllipsePart Part) {
             if (const QRect r = Run.intersected(clip); !r.isEmpty())
-                FillPixels(target, r, Pen ? pen.rgba() : brush.rgba());
+                FillPixels(target, r, Part == TEllipsePart::Outline ? pen.rgba() : brush.rgba());
         });
         return;
     }
@@ -371,8 +374,9 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         p->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
         return;
     }
-    EllipseRuns(box, outline, fill,
-                [&](const QRect& Run, bool Pen) { p->fillRect(Run, Pen ? pen : brush); });
+    EllipseRuns(box, outline, fill, [&](const QRect& Run, TEllipsePart Part) {
+        p->fillRect(Run, Part == TEllipsePart::Outline ? pen : brush);
+    });
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& Points)

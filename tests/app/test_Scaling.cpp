@@ -142,7 +142,6 @@ TEST_F(Scaling, AlignedPanelsShareTheScaledClientArea)
 struct LabelCase
 {
     const char* Name;
-    int Left, Top;
 };
 
 class ScaledLabel : public Scaling, public ::testing::WithParamInterface<LabelCase>
@@ -155,29 +154,24 @@ TEST_P(ScaledLabel, SitsAtItsScaledPlaceSizedToItsText)
     auto* label = dynamic_cast<TLabel*>(Control(GetParam().Name));
     ASSERT_NE(label, nullptr);
     const QSize text = TextExtent(label->Caption(), "Arial", S(-14));
-    EXPECT_EQ(label->BoundsRect(), QRect(QPoint(S(GetParam().Left), S(GetParam().Top)), text));
+    const QPoint recorded = Described().Bounds(GetParam().Name).topLeft();
+    EXPECT_EQ(label->BoundsRect(), QRect(QPoint(S(recorded.x()), S(recorded.y())), text));
     EXPECT_EQ(label->Font()->Height(), S(-14));
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, ScaledLabel,
-                         ::testing::Values(LabelCase{"Label1", 14, 9}, LabelCase{"Label3", 571, 9}),
+                         ::testing::Values(LabelCase{"Label1"}, LabelCase{"Label3"}),
                          TestRows::CaseName);
 
 // The two labels whose recorded places overlap their neighbours: their tops and sizes as
 // every label's, their lefts apart.
 TEST_F(Scaling, TheOverlappingLabelsSitAtTheirScaledPlaces)
 {
-    struct Row
-    {
-        TLabel* Label;
-        int Top;
-    };
-    for (const Row& row : {Row{Form->Label2, 9}, Row{Form->lblNumOfPnts, 9}}) {
-        SCOPED_TRACE(row.Label->Name());
-        EXPECT_EQ(row.Label->Top(), S(row.Top));
-        EXPECT_EQ(row.Label->BoundsRect().size(),
-                  TextExtent(row.Label->Caption(), "Arial", S(-14)));
-        EXPECT_EQ(row.Label->Font()->Height(), S(-14));
+    for (const TLabel* label : {Form->Label2, Form->lblNumOfPnts}) {
+        SCOPED_TRACE(label->Name());
+        EXPECT_EQ(label->Top(), S(Described().Bounds(label->Name()).top()));
+        EXPECT_EQ(label->BoundsRect().size(), TextExtent(label->Caption(), "Arial", S(-14)));
+        EXPECT_EQ(label->Font()->Height(), S(-14));
     }
     // Recorded at 347 and 155, where they overlap the scroll bar and the caption: the
     // count starts a space after the caption, "Smoothness:" ends a space before the bar.
