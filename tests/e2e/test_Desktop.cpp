@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FormDescription.h"
 #include "XSession.h"
 
 #ifndef CURVATRIX_PROGRAM
@@ -58,16 +59,29 @@ protected:
     {
         return OutputDir + "/e2e-" + What + "-" + std::to_string(Dpi) + "dpi.png";
     }
-    // A rectangle of the window given in design pixels, on the screen.
-    QRect OnScreen(int Left, int Top, int Width, int Height) const
+    // A rectangle of the window's client area given in design pixels, on the screen.
+    QRect OnScreen(const QRect& Design) const
     {
-        return QRect(Origin.first + Scaled(Left, Dpi), Origin.second + Scaled(Top, Dpi),
-                     Scaled(Width, Dpi), Scaled(Height, Dpi));
+        return QRect(Origin.first + Scaled(Design.left(), Dpi),
+                     Origin.second + Scaled(Design.top(), Dpi), Scaled(Design.width(), Dpi),
+                     Scaled(Design.height(), Dpi));
     }
-    // The band of the drawing area's labels and of the toolbar's.
-    QRect CountBand() const { return OnScreen(7 + 6, 35 + 5 + 9, 300, 16); }
-    QRect ToolbarLabelBand() const { return OnScreen(300, 9, 300, 16); }
+    QRect OnScreen(const std::string& Name) const { return OnScreen(Form.InClientArea(Name)); }
+    // The band of the drawing area's labels: their row, across the left half of the area.
+    QRect CountBand() const
+    {
+        const QRect area = Form.InClientArea("PaintBox1"), caption = Form.InClientArea("Label1");
+        return OnScreen(QRect(area.left(), caption.top(), area.width() / 2, caption.height()));
+    }
+    // The toolbar's label row, from the middle of the Drag button on.
+    QRect ToolbarLabelBand() const
+    {
+        const QRect drag = Form.InClientArea("spdBtnDrag"), label = Form.InClientArea("Label2");
+        return OnScreen(QRect(drag.center().x(), label.top(), label.right() - drag.center().x(),
+                              label.height()));
+    }
 
+    const FormDescription Form;
     XSession X;
     int Dpi = 120;
     std::string Window;
@@ -116,7 +130,7 @@ TEST_P(Desktop, SmoothnessEndsBeforeItsScrollBar)
     const QImage shot = X.Screenshot(Shot("toolbar"));
     ASSERT_FALSE(shot.isNull());
     const QRect band = ToolbarLabelBand();
-    const int bar = Origin.first + Scaled(424, Dpi);
+    const int bar = OnScreen("ScrollBar1").left();
     const std::vector<int> ink =
         InkColumns(shot, QRect(band.left(), band.top(), bar - band.left(), band.height()));
     ASSERT_FALSE(ink.empty());
@@ -127,8 +141,8 @@ TEST_P(Desktop, SmoothnessEndsBeforeItsScrollBar)
 TEST_P(Desktop, AMarkerIsARingOfEightPixels)
 {
     // The X server hands the clicks to the program in order: one wait, for the marker.
-    X.Click(Origin.first + Scaled(168 + 25, Dpi),
-            Origin.second + Scaled(3 + 14, Dpi)); // Ctrl.Line up
+    const QPoint ctrlLine = OnScreen("spdBtnCtrlLine").center();
+    X.Click(ctrlLine.x(), ctrlLine.y()); // Ctrl.Line up
     const int x = Origin.first + Scaled(200, Dpi), y = Origin.second + Scaled(250, Dpi);
     X.Click(x, y);
     X.MoveTo(x + 100, y + 100);
@@ -152,7 +166,11 @@ TEST_P(Desktop, AMarkerIsARingOfEightPixels)
 
 TEST_P(Desktop, TheKeyboardMovesTheSmoothness)
 {
-    const QRect value = OnScreen(571, 9, 60, 16); // Label3, empty at start
+    // Label3, empty at start, up to EXIT.
+    const QRect label3 = Form.InClientArea("Label3");
+    const QRect value =
+        OnScreen(QRect(label3.left(), label3.top(),
+                       Form.InClientArea("spdBtnExit").left() - label3.left(), label3.height()));
     auto inkWidth = [&](const QImage& Shot) {
         const std::vector<int> ink = InkColumns(Shot, value);
         return ink.empty() ? 0 : ink.back() - ink.front() + 1;
@@ -181,8 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, Desktop, ::testing::Values(96, 120),
 
 TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
 {
-    // At 144 dpi the window is 847 x 636: at (253, 145) it would leave the 1024 x 768
-    // screen.
+    // At 144 dpi the window is 847 x 636: at its recorded place (253, 145) it would leave
+    // the 1024 x 768 screen.
+    const FormDescription form;
+    const int w = Scaled(form.Root("ClientWidth"), 144), h = Scaled(form.Root("ClientHeight"), 144);
     XSession x;
     CURVATRIX_REQUIRE_X_SESSION(x);
     const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 144);
@@ -190,16 +210,16 @@ TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
     std::string geometry;
     XSession::WaitUntil([&] {
         geometry = x.Run("xdotool getwindowgeometry --shell " + window);
-        return geometry.find("X=" + std::to_string(1024 - 847) + "\n") != std::string::npos;
+        return geometry.find("X=" + std::to_string(1024 - w) + "\n") != std::string::npos;
     });
     auto value = [&](const std::string& Key) {
         const size_t at = geometry.find(Key + "=");
         return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + Key.size() + 1);
     };
-    EXPECT_EQ(value("WIDTH"), 847);
-    EXPECT_EQ(value("HEIGHT"), 636);
-    EXPECT_EQ(value("X"), 1024 - 847);
-    EXPECT_EQ(value("Y"), 768 - 636);
+    EXPECT_EQ(value("WIDTH"), w);
+    EXPECT_EQ(value("HEIGHT"), h);
+    EXPECT_EQ(value("X"), 1024 - w);
+    EXPECT_EQ(value("Y"), 768 - h);
 }
 
 TEST(DesktopPlacement, AWindowThatFitsKeepsItsPlace)
@@ -208,7 +228,8 @@ TEST(DesktopPlacement, AWindowThatFitsKeepsItsPlace)
     CURVATRIX_REQUIRE_X_SESSION(x);
     const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 120);
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(x.Position(window), std::make_pair(253, 145));
+    const FormDescription form;
+    EXPECT_EQ(x.Position(window), std::make_pair(form.Root("Left"), form.Root("Top")));
 }
 
 } // namespace
