@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, Desktop, ::testing::Values(96, 120),
 
 TEST(DesktopPlacement, AWindowTooLargeForItsPlaceMovesOntoTheScreen)
 {
-    // At 144 dpi the window is 847 x 636: at its recorded place (253, 145) it would leave
-    // the 1024 x 768 screen.
+    // At 144 dpi the window is 1.2 times its design size: at its recorded place it would
+    // leave the 1024 x 768 screen.
     const FormDescription form;
     const int w = Scaled(form.Root("ClientWidth"), 144), h = Scaled(form.Root("ClientHeight"), 144);
     XSession x;
