@@ -1,6 +1,7 @@
 // BezierCurve (count / smoothness 30/300, the program's limits, 10/100 and 4/300) against the
 // same scheme without rounding on store (a) and a plain double de Casteljau evaluation (b), in
-// the same run; also the filtered evaluator forced to SSE2 and the exact x87 reference path.
+// the same run; also the filtered evaluator forced to SSE2 or the portable kernel or with the
+// integer model behind it, and the exact reference path in x87 and in the integer model.
 #include "bezmath/BezMath.h"
 #include "bezmath/BezMathInternal.h"
 
@@ -74,17 +75,52 @@ void BM_BezierCurveSse2(benchmark::State& State)
 }
 BENCHMARK(BM_BezierCurveSse2)->Apply(Sizes);
 
-// The exact x87 path that the filtered one falls back on, step by step.
-void BM_ExactPath(benchmark::State& State)
+// The portable kernel, as on arm64 or riscv64 (here with the x87 behind it).
+void BM_BezierCurvePortable(benchmark::State& State)
 {
+    BezMath::TFilterSettings Settings;
+    Settings.Simd = BezMath::TSimd::Portable;
     std::array<TRealPoint, MaxSmoothness + 1> Curve;
     for (auto _ : State) {
-        benchmark::DoNotOptimize(
-            BezMath::ExactBezierCurve(Ctrl, CountOf(State), SmoothnessOf(State), Curve));
+        benchmark::DoNotOptimize(BezMath::FilteredBezierCurve(
+            Ctrl, CountOf(State), SmoothnessOf(State), Curve, Settings));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ExactPath)->Apply(Sizes);
+BENCHMARK(BM_BezierCurvePortable)->Apply(Sizes);
+
+// The filtered evaluator with the integer model redoing its undecided steps, weights and
+// products, as on a processor without x87.
+void BM_BezierCurveIntegerModel(benchmark::State& State)
+{
+    BezMath::TFilterSettings Settings = BezMath::DefaultFilterSettings();
+    Settings.Arithmetic = BezMath::TArithmetic::Model;
+    std::array<TRealPoint, MaxSmoothness + 1> Curve;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(BezMath::FilteredBezierCurve(
+            Ctrl, CountOf(State), SmoothnessOf(State), Curve, Settings));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BezierCurveIntegerModel)->Apply(Sizes);
+
+// The exact path that the filtered one falls back on, step by step: in the x87's arithmetic and
+// in the integer model of it (the cost of every operation modelled, per curve).
+template <BezMath::TArithmetic Arithmetic> void BM_ExactPath(benchmark::State& State)
+{
+    std::array<TRealPoint, MaxSmoothness + 1> Curve;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(BezMath::ExactBezierCurve(Ctrl, CountOf(State),
+                                                           SmoothnessOf(State), Curve, Arithmetic));
+        benchmark::ClobberMemory();
+    }
+}
+#if BEZMATH_X87
+BENCHMARK(BM_ExactPath<BezMath::TArithmetic::X87>)->Name("BM_ExactPath")->Apply(Sizes);
+#endif
+BENCHMARK(BM_ExactPath<BezMath::TArithmetic::Model>)
+    ->Name("BM_ExactPathIntegerModel")
+    ->Apply(Sizes);
 
 // Baseline (a): the same scheme, every value kept in extended.
 void ExtendedBezierCurve(const TExtendedPoint* P, int n, int m, TExtendedPoint* Curve)

@@ -1,9 +1,11 @@
 // Curvatrix Bézier mathematics: the 6-byte real RNUMBER and the curve evaluation.
 //
-// Pure C++; knows nothing of Qt. Every result is that of x87 extended precision (long double)
-// with every value that is stored into an RNUMBER rounded to its 40-bit significand; the curve
-// gets there mostly in double, accepting a result only where it provably decides the stored
-// value (docs/exact-curve.md).
+// Pure C++; knows nothing of Qt. Every result is that of x87 extended precision with every
+// value that is stored into an RNUMBER rounded to its 40-bit significand; the curve gets there
+// mostly in double, accepting a result only where it provably decides the stored value
+// (docs/exact-curve.md). On x86 the extended values are the FPU's long double; elsewhere long
+// double is another format and the unit computes them with an integer model of the x87's
+// operations (bezmath/ExtendedModel.h), so that every processor stores the same curve.
 #pragma once
 
 #if defined(__FAST_MATH__)
@@ -19,8 +21,13 @@
 #include <span>
 #include <type_traits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define BEZMATH_X87 1
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "RNUMBER arithmetic needs the x87 80-bit extended long double");
+              "on x86 RNUMBER arithmetic needs the x87 80-bit extended long double");
+#else
+#define BEZMATH_X87 0
+#endif
 static_assert(std::endian::native == std::endian::little,
               "RNUMBER conversions read the x87 and RNUMBER layouts as little-endian bytes");
 
@@ -30,10 +37,11 @@ static_assert(std::endian::native == std::endian::little,
 //   byte 5 bit 7 sign, 1 = negative
 // i.e. (-1)^sign * (1 + fraction / 2^39) * 2^(exponent - 129), magnitudes 2^-128 .. below 2^127.
 //
-// RNUMBER has no arithmetic of its own. In an expression it converts exactly to long double, so
-// the whole expression is evaluated in extended precision; assigning a long double to an RNUMBER
-// rounds it: the significand is cut to 40 bits and raised by one unit in the last place when the
-// first bit cut off is 1 (ties away from zero), a carry moves into the exponent. A rounded
+// RNUMBER has no arithmetic of its own. In an expression it converts exactly to long double (on
+// x86 the x87 extended format, so the whole expression is evaluated in extended precision; the
+// curve's own arithmetic does not rest on long double elsewhere); assigning a long double to an
+// RNUMBER rounds it: the significand is cut to 40 bits and raised by one unit in the last place
+// when the first bit cut off is 1 (ties away from zero), a carry moves into the exponent. A rounded
 // magnitude below 2^-128 becomes 0 silently (so a value just below 2^-128 that rounds up to it
 // survives); a rounded magnitude of 2^127 or more throws std::overflow_error, and a NaN throws
 // std::domain_error. Zero is always stored as six zero bytes.
@@ -58,6 +66,7 @@ public:
     // as the assignment does.
     static long double Rounded(long double Value)
     {
+#if BEZMATH_X87
         long double Result = Split(Value, 0x1p24L + 1);
         // Splitting rounds to nearest but may break a tie either way. A tie is a value of
         // exactly 41 significant bits; it goes to the neighbour farther from zero.
@@ -65,6 +74,14 @@ public:
             if (Result != Value)
                 Result = AwayFromZero(Value, Result);
         }
+#else
+        // Any format: the significand scaled to [2^39, 2^40), rounded half away from zero.
+        int Exponent = 0;
+        const long double Fraction = std::frexp(Value, &Exponent);
+        const long double Result =
+            std::isfinite(Value) ? std::ldexp(std::round(std::ldexp(Fraction, 40)), Exponent - 40)
+                                 : Value;
+#endif
         const long double Magnitude = std::fabs(Result);
         if (!(Magnitude < 0x1p127L) || Magnitude < 0x1p-128L) [[unlikely]]
             return OutOfRange(Value, Magnitude);
@@ -89,12 +106,17 @@ public:
     // Sets the bytes to the low six bytes of Packed, least significant first: for a caller that
     // has formed the fields itself. Written in place, not through a temporary, so that a copy
     // does not wait for the stores.
-    void SetPacked(std::uint64_t Packed) { StorePacked(Packed); }
+    void SetPacked(std::uint64_t Packed)
+    {
+        StorePacked(Packed);
+    }
 
 private:
+#if BEZMATH_X87
     // x87 extended: bits 0..63 significand with explicit integer bit, then 15-bit exponent
     // biased by 16383 and the sign.
     static constexpr int ExtendedBias = 16383;
+#endif
     static constexpr int Bias = 129;
     static constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 39) - 1;
 
@@ -129,6 +151,7 @@ private:
         std::memcpy(FBytes + 4, &High, 2);
     }
 
+#if BEZMATH_X87
     // Veltkamp's splitting: x rounded to nearest at 64 - 24 = 40 bits (for C = 2^24 + 1) with
     // three extended operations and no trip through integer registers, which on x87 costs
     // several times more. Needs the FPU at its default 64-bit precision.
@@ -144,10 +167,12 @@ private:
         // The other neighbour is the mirror image across Value; exact, being a 40-bit value.
         return Away ? Neighbour : 2 * Value - Neighbour;
     }
+#endif
 
     void Store(long double Value)
     {
         const long double Stored = Rounded(Value);
+#if BEZMATH_X87
         unsigned char Raw[sizeof(long double)];
         std::memcpy(Raw, &Stored, sizeof Raw);
         std::uint64_t Significand;
@@ -163,6 +188,19 @@ private:
         StorePacked(static_cast<std::uint64_t>(Exponent) |
                     (((Significand >> 24) & FractionMask) << 8) |
                     (static_cast<std::uint64_t>(SignExponent >> 15) << 47));
+#else
+        if (Stored == 0) {
+            StorePacked(0);
+            return;
+        }
+        // In range and at most 40 significant bits: the scaled significand is an integer.
+        int Exponent = 0;
+        const long double Fraction = std::frexp(std::fabs(Stored), &Exponent); // [0.5, 1)
+        const auto Significand = static_cast<std::uint64_t>(std::ldexp(Fraction, 40));
+        StorePacked(static_cast<std::uint64_t>(Exponent - 1 + Bias) |
+                    ((Significand & FractionMask) << 8) |
+                    (static_cast<std::uint64_t>(std::signbit(Stored)) << 47));
+#endif
     }
 
     // Significand times a power of two: both exact, and it keeps the x87 stack fed from an

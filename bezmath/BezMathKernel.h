@@ -1,7 +1,7 @@
 // The filtered Horner scheme over one block of curve points, for a vector type V (see
-// BezMathSse2.cpp and BezMathAvx2.cpp, each including this file once). Everything here has
-// internal linkage and uses no library code, so that nothing compiled for one instruction set
-// can stand in for code of another.
+// BezMathPortable.cpp, BezMathSse2.cpp and BezMathAvx2.cpp, each including this file once).
+// Everything here has internal linkage and uses no library code, so that nothing compiled for one
+// instruction set can stand in for code of another.
 //
 // Each step computes y = s * Sum + B in double and an interval y -+ Margin * (|s * Sum| + |B|)
 // that holds the exact scheme's extended sum E (docs/exact-curve.md). The stored value of E is
@@ -61,9 +61,13 @@ template <class V> struct THornerKernel
             X[v] = V::Load(Block.X + v * V::Width);
             Y[v] = V::Load(Block.Y + v * V::Width);
         }
-        for (int i = 0; i < In.Steps; ++i) {
-            const D Bx = V::Set(In.Bx[i]);
-            const D By = V::Set(In.By[i]);
+        // Held apart from In, which the exact step could reach for all the compiler knows.
+        const int Steps = In.Steps;
+        const double* const StepsX = In.Bx;
+        const double* const StepsY = In.By;
+        for (int i = 0; i < Steps; ++i) {
+            const D Bx = V::Set(StepsX[i]);
+            const D By = V::Set(StepsY[i]);
             const D AbsBx = V::And(Bx, C.AbsMask);
             const D AbsBy = V::And(By, C.AbsMask);
             typename V::I Undecided = V::SetBits(0);
@@ -80,10 +84,7 @@ template <class V> struct THornerKernel
                     V::Store(Block.X + v * V::Width, X[v]);
                     V::Store(Block.Y + v * V::Width, Y[v]);
                 }
-                for (int l = 0; l < BezMath::BlockPoints; ++l) {
-                    Block.X[l] = BezMath::ExactHornerStep(Block.s[l], Block.X[l], In.Wx[i]);
-                    Block.Y[l] = BezMath::ExactHornerStep(Block.s[l], Block.Y[l], In.Wy[i]);
-                }
+                In.ExactStep(In.Context, i, Block);
                 for (int v = 0; v < Vectors; ++v) {
                     NextX[v] = V::Load(Block.X + v * V::Width);
                     NextY[v] = V::Load(Block.Y + v * V::Width);

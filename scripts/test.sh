@@ -6,8 +6,11 @@
 # Release and with Clang and runs every test there but the endurance runs (the soak and
 # memcheck, which exercise the same program once more at length: the test presets
 # exclude them by name, ^(soak|memcheck), so every other test, new ones included, runs
-# in all four builds). Each build is a preset of CMakePresets.json (build/<preset>), with
-# warnings as errors. clang-tidy is slower and runs apart: scripts/lint.sh --tidy.
+# in all four builds). Last, bezmath and its tests are built for arm64 and riscv64 with
+# Debian's cross compilers and run under qemu-user, the curve bytes of seeded random curves
+# compared with x86-64's (tests/bezmath/curve-bytes.txt). Each build is a preset of
+# CMakePresets.json (build/<preset>), with warnings as errors. clang-tidy is slower and runs
+# apart: scripts/lint.sh --tidy.
 #
 # No test skips unless asked: a missing tool fails the test that needs it, and
 # CURVATRIX_SKIP names the tests to skip (e2e, soak, memcheck, install, package, run;
@@ -84,3 +87,5 @@ run_suite plain
 run_suite asan
 run_suite release
 run_suite clang
+run_suite arm64
+run_suite riscv64

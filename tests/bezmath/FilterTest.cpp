@@ -21,11 +21,60 @@ namespace {
 
 using namespace BezMath;
 
-TFilterSettings WithSimd(TSimd Simd)
+// A kernel and the arithmetic of the steps it redoes exactly.
+struct KernelCase
+{
+    const char* Name;
+    TSimd Simd;
+    TArithmetic Arithmetic;
+};
+
+// Every kernel this processor has, with its own exact arithmetic; on x86 also one with the
+// integer model redoing the undecided steps, held to the x87 exact path.
+const KernelCase KernelCases[] = {
+    {"Portable", TSimd::Portable, NativeArithmetic},
+#if BEZMATH_X87
+    {"Sse2", TSimd::Sse2, TArithmetic::X87},
+    {"Avx2", TSimd::Avx2, TArithmetic::X87},
+    {"Sse2WithTheIntegerModel", TSimd::Sse2, TArithmetic::Model},
+#endif
+};
+
+TFilterSettings SettingsOf(const KernelCase& Case)
 {
     TFilterSettings Settings;
-    Settings.Simd = Simd;
+    Settings.Simd = Case.Simd;
+    Settings.Arithmetic = Case.Arithmetic;
     return Settings;
+}
+
+// The kernel's exact step for weighted points that are doubles.
+struct TDoubleWeights
+{
+    const double* Wx;
+    const double* Wy;
+    TArithmetic Arithmetic;
+};
+
+void ExactStepOfDoubles(const void* Context, int Step, THornerBlock& Block)
+{
+    const auto& W = *static_cast<const TDoubleWeights*>(Context);
+    for (int l = 0; l < BlockPoints; ++l) {
+        Block.X[l] = ExactHornerStep(Block.s[l], Block.X[l], W.Wx[Step], W.Arithmetic);
+        Block.Y[l] = ExactHornerStep(Block.s[l], Block.Y[l], W.Wy[Step], W.Arithmetic);
+    }
+}
+
+void RunKernel(TSimd Simd, const THornerInput& In, THornerBlock& Block)
+{
+#if BEZMATH_X87
+    if (Simd == TSimd::Avx2 && Available(TSimd::Avx2))
+        return HornerAvx2(In, Block);
+    if (Simd != TSimd::Portable)
+        return HornerSse2(In, Block);
+#endif
+    (void)Simd;
+    HornerPortable(In, Block);
 }
 
 // Points where the filtered evaluator differs from the exact one.
@@ -92,14 +141,14 @@ int RandomDifferences(const TFilterSettings& Settings, long Points, std::string*
     return Result;
 }
 
-class FilteredCurve : public ::testing::TestWithParam<TSimd>
+class FilteredCurve : public ::testing::TestWithParam<KernelCase>
 {};
 
 // A million curve points, bit for bit.
 TEST_P(FilteredCurve, MatchesTheExactPathOnRandomCurves)
 {
     std::string First;
-    EXPECT_EQ(RandomDifferences(WithSimd(GetParam()), 1000000, &First), 0) << First;
+    EXPECT_EQ(RandomDifferences(SettingsOf(GetParam()), 1000000, &First), 0) << First;
 }
 
 // Constant curves sum to the constant times (1 - t)^n (1 + s)^n, within a few units of the last
@@ -108,7 +157,7 @@ TEST_P(FilteredCurve, MatchesTheExactPathOnRandomCurves)
 // the spacing below is half the spacing above.
 TEST_P(FilteredCurve, MatchesTheExactPathNextToPowersOfTwo)
 {
-    const TFilterSettings Settings = WithSimd(GetParam());
+    const TFilterSettings Settings = SettingsOf(GetParam());
     for (int Exponent : {-20, -1, 0, 1, 9, 15, 40}) {
         const long double Power = std::ldexp(1.0L, Exponent);
         const long double Unit = std::ldexp(1.0L, Exponent - 40);
@@ -160,18 +209,17 @@ TEST_P(FilteredCurve, StepsNextToMidpointsRoundAsTheExactStep)
         // W is a double, as the kernel's B is W rounded to double.
         double Bx[1] = {static_cast<double>(M + Offset - Product)};
         double By[1] = {-Bx[0]};
-        long double Wx[1] = {Bx[0]};
-        long double Wy[1] = {By[0]};
+        const TDoubleWeights Weights = {Bx, By, GetParam().Arithmetic};
         const THornerBlock Before = Block;
-        const THornerInput In = {1, Bx, By, Wx, Wy, TFilterSettings{}.HornerMargin, false};
-        if (GetParam() == TSimd::Avx2 && Avx2Supported())
-            HornerAvx2(In, Block);
-        else
-            HornerSse2(In, Block);
+        const THornerInput In = {
+            1, Bx, By, TFilterSettings{}.HornerMargin, false, ExactStepOfDoubles, &Weights};
+        RunKernel(GetParam().Simd, In, Block);
         for (int l = 0; l < BlockPoints; ++l) {
-            ASSERT_EQ(Block.X[l], ExactHornerStep(Before.s[l], Before.X[l], Wx[0]))
+            ASSERT_EQ(Block.X[l],
+                      ExactHornerStep(Before.s[l], Before.X[l], Bx[0], NativeArithmetic))
                 << "trial " << Trial << ", lane " << l;
-            ASSERT_EQ(Block.Y[l], ExactHornerStep(Before.s[l], Before.Y[l], Wy[0]))
+            ASSERT_EQ(Block.Y[l],
+                      ExactHornerStep(Before.s[l], Before.Y[l], By[0], NativeArithmetic))
                 << "trial " << Trial << ", lane " << l;
         }
     }
@@ -182,7 +230,7 @@ TEST_P(FilteredCurve, StepsNextToMidpointsRoundAsTheExactStep)
 // smoothness beyond 8192, where the parameter is no longer exact in double.
 TEST_P(FilteredCurve, MatchesTheExactPathAtTheEdgesOfTheRange)
 {
-    const TFilterSettings Settings = WithSimd(GetParam());
+    const TFilterSettings Settings = SettingsOf(GetParam());
     const std::vector<std::vector<TRealPoint>> Curves = {
         {{20, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 7}},
         {{0x1p-100L, 1}, {0, 0x1p-127L}, {1, 0}, {0x1p-128L, 3}},
@@ -211,7 +259,7 @@ TEST_P(FilteredCurve, MatchesTheExactPathAtTheEdgesOfTheRange)
 // double: every such smoothness, its first points.
 TEST_P(FilteredCurve, MatchesTheExactPathForTheFirstPointsOfLongCurves)
 {
-    const TFilterSettings Settings = WithSimd(GetParam());
+    const TFilterSettings Settings = SettingsOf(GetParam());
     const std::vector<TRealPoint> Ctrl = {{10, 380}, {31, 23}, {52, 386}, {73, 29}};
     int Found = 0;
     std::string First;
@@ -221,10 +269,7 @@ TEST_P(FilteredCurve, MatchesTheExactPathForTheFirstPointsOfLongCurves)
     EXPECT_EQ(Found, 0) << First;
 }
 
-INSTANTIATE_TEST_SUITE_P(, FilteredCurve, ::testing::Values(TSimd::Sse2, TSimd::Avx2),
-                         [](const auto& Info) {
-                             return std::string(Info.param == TSimd::Avx2 ? "Avx2" : "Sse2");
-                         });
+INSTANTIATE_TEST_SUITE_P(, FilteredCurve, ::testing::ValuesIn(KernelCases), TestRows::CaseName);
 
 struct MarginCase
 {
@@ -252,20 +297,43 @@ TEST_P(FilterMargin, TooSmallGivesWrongBits)
 
 INSTANTIATE_TEST_SUITE_P(, FilterMargin, ::testing::ValuesIn(MarginCases), TestRows::CaseName);
 
-// The environment forces the SSE2 kernel (as on a processor without AVX2). The choice is made
-// once per process, so it is checked in a fresh one.
-TEST(FilterSettings, EnvironmentForcesSse2)
+// The environment variable's values and the kernel each picks: the best one of the processor
+// (AVX2 where it has it, SSE2 on other x86 processors, the portable kernel elsewhere) unless
+// another one it has is asked for.
+struct EnvironmentCase
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("CURVATRIX_SIMD", "sse2", 1);
-            std::exit(DefaultFilterSettings().Simd == TSimd::Sse2 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    if (Avx2Supported() && !std::getenv("CURVATRIX_SIMD")) {
-        EXPECT_EQ(DefaultFilterSettings().Simd, TSimd::Avx2);
-    }
+    const char* Name;
+    const char* Value;
+    TSimd Expected;
+};
+
+const TSimd Best = Available(TSimd::Avx2)   ? TSimd::Avx2
+                   : Available(TSimd::Sse2) ? TSimd::Sse2
+                                            : TSimd::Portable;
+
+const EnvironmentCase EnvironmentCases[] = {
+    {"Unset", nullptr, Best},
+    {"Unknown", "neon", Best},
+    // As on an x86-64 processor without AVX2; elsewhere there is only the portable kernel.
+    {"Sse2", "sse2", Available(TSimd::Sse2) ? TSimd::Sse2 : TSimd::Portable},
+    {"Portable", "portable", TSimd::Portable},
+};
+
+class FilterSettings : public ::testing::TestWithParam<EnvironmentCase>
+{};
+
+TEST_P(FilterSettings, EnvironmentPicksTheKernel)
+{
+    EXPECT_EQ(FilterSettingsFor(GetParam().Value).Simd, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FilterSettings, ::testing::ValuesIn(EnvironmentCases),
+                         TestRows::CaseName);
+
+// The process's own settings are those of its environment.
+TEST(FilterSettingsDefault, FollowTheEnvironment)
+{
+    EXPECT_EQ(DefaultFilterSettings().Simd, FilterSettingsFor(std::getenv("CURVATRIX_SIMD")).Simd);
 }
 
 } // namespace

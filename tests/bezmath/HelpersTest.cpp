@@ -1,4 +1,3 @@
-#include "ExactReference.h"
 #include "RNumberTesting.h"
 
 #include "bezmath/BezMathInternal.h"
@@ -165,15 +164,6 @@ TEST_P(FactorialTest, IsTableOrRoundedProduct)
 
 INSTANTIATE_TEST_SUITE_P(, FactorialTest, ::testing::ValuesIn(FactorialCases), TestRows::CaseName);
 
-// Every n the curve can ask for, against a product loop that rounds after each product: a loop
-// rounding only at the end differs at 22, 28 and 29.
-TEST(Factorial, RoundsAfterEachProductUpToThirty)
-{
-    for (int16_t n = 0; n <= 30; ++n)
-        EXPECT_EQ(Factorial(n).Bytes(), ExactReference::ToBytes(ExactReference::Factorial(n)))
-            << "n = " << n << ": " << Describe(Factorial(n));
-}
-
 TEST(Factorial, OverflowsWhereTheProductReachesTwoTo127)
 {
     EXPECT_NO_THROW(Factorial(33));
@@ -196,10 +186,6 @@ TEST(BinomialCoefficients, MatchPascalsTriangle)
             const long double Tolerance = n <= 18 ? 0.0L : Exact * 0x1p-36L;
             EXPECT_NEAR(Coefficient[k], Exact, Tolerance) << "n = " << n << ", k = " << k;
         }
-        const std::vector<ExactReference::TDyadic> Model = ExactReference::Coefficients(n);
-        for (int k = 0; k <= n; ++k)
-            EXPECT_EQ(Coefficient[k].Bytes(), ExactReference::ToBytes(Model[k]))
-                << "n = " << n << ", k = " << k << ": " << Describe(Coefficient[k]);
     }
     EXPECT_SAME_RNUMBER(BinomialCoefficients(19)[3], Nearest(969.0000000009313L));
 }

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline std::string Describe(RNUMBER Value)
 {
@@ -83,6 +85,21 @@ inline long double RandomCoordinate(std::mt19937& Random)
 }
 
 namespace {
+
+// Control points written as decimals, each taken as its nearest RNUMBER.
+using Coordinates = std::vector<std::pair<long double, long double>>;
+
+inline std::vector<TRealPoint> MakePoints(const Coordinates& Values)
+{
+    std::vector<TRealPoint> Result;
+    for (const auto& [x, y] : Values)
+        Result.push_back({Nearest(x), Nearest(y)});
+    return Result;
+}
+
+// Two curves the tests of the unit share.
+const Coordinates Parabola = {{0, 0}, {100, 200}, {200, 0}};
+const Coordinates Cubic = {{10, 10}, {50, 100}, {150, 100}, {190, 10}};
 
 // Table rows print as their names in test listings (rows live in each file's unnamed namespace).
 template <class TCase>

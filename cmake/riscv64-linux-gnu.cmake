@@ -1,0 +1,13 @@
+# Debian's cross compilers for riscv64 (g++-riscv64-linux-gnu), the tests run under qemu-user
+# (qemu-riscv64, package qemu-user) with the target's libraries from /usr/riscv64-linux-gnu.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+set(CMAKE_C_COMPILER riscv64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER riscv64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/riscv64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(CURVATRIX_QEMU qemu-riscv64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CURVATRIX_QEMU} -L /usr/riscv64-linux-gnu)
