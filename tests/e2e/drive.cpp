@@ -186,11 +186,22 @@ private:
     std::string Move(QPoint ClientPos) const
     {
         const QPoint s = ToScreen(ClientPos);
-        return " mousemove " + std::to_string(s.x()) + " " + std::to_string(s.y());
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (restrict) on
+        // "literal" + std::string.
+        std::string Command = " mousemove ";
+        Command += std::to_string(s.x());
+        Command += ' ';
+        Command += std::to_string(s.y());
+        return Command;
     }
     static std::string Text(QPoint P)
     {
-        return "(" + std::to_string(P.x()) + ", " + std::to_string(P.y()) + ")";
+        std::string Result = "("; // appended, as above
+        Result += std::to_string(P.x());
+        Result += ", ";
+        Result += std::to_string(P.y());
+        Result += ')';
+        return Result;
     }
 
     // ---- steps ----------------------------------------------------------------------------
