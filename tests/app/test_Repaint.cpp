@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -111,8 +112,10 @@ protected:
             Clock += 10;
             // Afresh each step: a label may have replaced its timer.
             for (TTimer* t : AllOwnedTimers(*Form)) {
-                if (t->Interval() > 0 && Clock % t->Interval() == 0)
+                if (t->Interval() > 0 && Clock % t->Interval() == 0) {
                     t->Tick();
+                    ++Given[t];
+                }
             }
             Deliver();
         }
@@ -323,6 +326,7 @@ protected:
 
     qreal Ratio = 1.0;
     int Clock = 0;
+    std::map<const TTimer*, uint64_t> Given; // the ticks the test gave each timer
 };
 
 TEST_F(ScreenEqualsRepaint, ThroughAWholeSessionOfDrawingWhileTheShowcaseMoves)
@@ -399,8 +403,11 @@ TEST_F(ScreenEqualsRepaint, ThroughAWholeSessionOfDrawingWhileTheShowcaseMoves)
     // painted anew once more.
     ASSERT_LT(Clock, 10000);
     Animate(10000 - Clock);
-    for (TTimer* t : AllOwnedTimers(*Form))
+    for (TTimer* t : AllOwnedTimers(*Form)) {
+        EXPECT_EQ(t->TicksDelivered(), Given[t])
+            << "a timer ticked by itself: the run is not repeatable";
         t->SetEnabled(false);
+    }
     ExpectRepainted("ten seconds");
 }
 
