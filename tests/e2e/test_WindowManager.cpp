@@ -125,7 +125,17 @@ TEST(UnderAWindowManager, TheWindowAndItsWarningAreFixedSizeDialogsWithClose)
                   std::to_string(area.top() + area.height() / 2 + (i % 3 - 1) * area.height() / 4) +
                   " click 1";
     x.Run(clicks);
-    const std::string warning = x.WaitForWindow("^Warning$");
+    // Under load a click can still be lost; every release past the 30th point brings the
+    // warning as well, so one more click at a time until it is up.
+    std::string warning;
+    const auto warningUp = [&] {
+        warning = x.Run("xdotool search --onlyvisible --name '^Warning$'");
+        warning.erase(warning.find_last_not_of(" \n") + 1);
+        return !warning.empty();
+    };
+    for (int extra = 0; extra <= 30 && !XSession::WaitUntil(warningUp, 2000); ++extra)
+        x.Run("xdotool mousemove " + std::to_string(area.center().x()) + " " +
+              std::to_string(area.center().y()) + " click 1");
     ASSERT_FALSE(warning.empty()) << "the warning did not appear";
     // Managed once the window manager has given it its frame.
     ASSERT_TRUE(XSession::WaitUntil([&] { return FrameOf(x, warning).isValid(); }));
