@@ -522,6 +522,13 @@ double Weight(double Base, int n, RNUMBER Degree, double Margin, bool& FromLibra
         static_cast<long double>(TScheme<E>::Pow(static_cast<long double>(Base), Degree)));
 }
 
+// The exact product, apart from the decided one, so that the latter stays short.
+template <class E>
+[[gnu::cold, gnu::noinline]] void ExactProduct(double Sum, double w, RNUMBER& Out)
+{
+    Out = Store(E(Sum) * E(w));
+}
+
 // Out := Sum * w, stored.
 template <class E> void Product(double Sum, double w, double Margin, RNUMBER& Out)
 {
@@ -530,7 +537,7 @@ template <class E> void Product(double Sum, double w, double Margin, RNUMBER& Ou
     if (Decided(y, std::fabs(y) * Margin, Stored) && InRange(Stored))
         SetStoredDouble(Out, Stored);
     else
-        Out = Store(E(Sum) * E(w));
+        ExactProduct<E>(Sum, w, Out);
 }
 
 // The steps of one form in the order its scheme takes them.

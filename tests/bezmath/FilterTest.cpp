@@ -144,11 +144,19 @@ int RandomDifferences(const TFilterSettings& Settings, long Points, std::string*
 class FilteredCurve : public ::testing::TestWithParam<KernelCase>
 {};
 
-// A million curve points, bit for bit.
+// A million points; under an emulator (the cross builds) a fifth of them, as the curve bytes
+// of 20 000 random curves are compared with x86-64's there as well.
+#ifdef CURVATRIX_EMULATED
+constexpr long RandomPoints = 200000;
+#else
+constexpr long RandomPoints = 1000000;
+#endif
+
+// Random curve points, bit for bit.
 TEST_P(FilteredCurve, MatchesTheExactPathOnRandomCurves)
 {
     std::string First;
-    EXPECT_EQ(RandomDifferences(SettingsOf(GetParam()), 1000000, &First), 0) << First;
+    EXPECT_EQ(RandomDifferences(SettingsOf(GetParam()), RandomPoints, &First), 0) << First;
 }
 
 // Constant curves sum to the constant times (1 - t)^n (1 + s)^n, within a few units of the last
