@@ -65,8 +65,8 @@ public:
     }
     ~WaylandSession()
     {
-        Stop(FProgram);
-        Stop(FWeston);
+        XSession::Stop(FProgram);
+        XSession::Stop(FWeston);
     }
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
@@ -152,17 +152,6 @@ private:
         env.insert("WAYLAND_DISPLAY", Socket);
         env.remove("DISPLAY"); // nothing falls back to an X server
         return env;
-    }
-
-    static void Stop(QProcess& Process)
-    {
-        if (Process.state() == QProcess::NotRunning)
-            return;
-        Process.terminate();
-        if (!Process.waitForFinished(5000)) {
-            Process.kill();
-            Process.waitForFinished(5000);
-        }
     }
 
     QTemporaryDir FRuntime;

@@ -292,6 +292,18 @@ public:
         return true;
     }
 
+    // Ends a helper process: asked first, killed when it does not go within 5 s.
+    static void Stop(QProcess& Process)
+    {
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000)) {
+            Process.kill();
+            Process.waitForFinished(5000);
+        }
+    }
+
     std::string Run(const std::string& Command)
     {
         const std::string full = "DISPLAY=" + FDisplay + " " + Command + " 2>/dev/null";
@@ -311,17 +323,6 @@ private:
         while (!S.empty() && (S.back() == '\n' || S.back() == ' '))
             S.pop_back();
         return S;
-    }
-
-    static void Stop(QProcess& Process)
-    {
-        if (Process.state() == QProcess::NotRunning)
-            return;
-        Process.terminate();
-        if (!Process.waitForFinished(5000)) {
-            Process.kill();
-            Process.waitForFinished(5000);
-        }
     }
 
     QProcess FXvfb;
