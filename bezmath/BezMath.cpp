@@ -499,10 +499,17 @@ double HalfBoundInDouble()
     return Result;
 }
 
+// The exact pow of Weight, out of line: inlined, it has the compiler load Base onto the x87
+// stack and pass it to the squarings through memory, which lengthens every point's chain.
+template <class E> [[gnu::cold, gnu::noinline]] double ExactWeight(double Base, RNUMBER Degree)
+{
+    return static_cast<double>(
+        static_cast<long double>(TScheme<E>::Pow(static_cast<long double>(Base), Degree)));
+}
+
 // pow(Base, n) for the integer degree n: Base^n by repeated squaring in double, accepted when
-// the interval decides the stored value, else the exact pow.
-template <class E>
-double Weight(double Base, int n, RNUMBER Degree, double Margin, bool& FromLibrary)
+// the interval decides the stored value, else the exact pow; Library says which.
+template <class E> double Weight(double Base, int n, RNUMBER Degree, double Margin, bool& Library)
 {
     double Power = 1.0;
     double Square = Base;
@@ -515,11 +522,10 @@ double Weight(double Base, int n, RNUMBER Degree, double Margin, bool& FromLibra
         Square *= Square;
     }
     double Stored;
-    FromLibrary = !Decided(Power, Power * Margin, Stored);
-    if (!FromLibrary)
+    Library = !Decided(Power, Power * Margin, Stored);
+    if (!Library)
         return Stored;
-    return static_cast<double>(
-        static_cast<long double>(TScheme<E>::Pow(static_cast<long double>(Base), Degree)));
+    return ExactWeight<E>(Base, Degree);
 }
 
 // The exact product, apart from the decided one, so that the latter stays short.
