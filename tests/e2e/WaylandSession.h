@@ -83,16 +83,7 @@ public:
         env.insert("QT_QPA_PLATFORM", "wayland");
         env.insert("QT_FONT_DPI", "120");
         env.insert("WAYLAND_DEBUG", "1");
-        for (const auto& [name, value] : Extra)
-            env.insert(QString::fromStdString(name), QString::fromStdString(value));
-        FProgram.setProcessEnvironment(env);
-        FProgram.setProgram(QString::fromStdString(Path));
-        if (FOutput.open()) {
-            FOutput.close();
-            FProgram.setProcessChannelMode(QProcess::MergedChannels);
-            FProgram.setStandardOutputFile(FOutput.fileName());
-        }
-        FProgram.start();
+        XSession::Launch(FProgram, FOutput, Path, env, Extra);
         return XSession::WaitUntil([&] {
                    return FProgram.state() == QProcess::NotRunning ||
                           SceneGraph().find("top-level window '" + Title + "'") !=

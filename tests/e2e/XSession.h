@@ -143,17 +143,7 @@ public:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
         env.insert("QT_FONT_DPI", QString::number(Dpi));
-        for (const auto& [name, value] : Environment)
-            env.insert(QString::fromStdString(name), QString::fromStdString(value));
-        FProgram.setProcessEnvironment(env);
-        FProgram.setProgram(QString::fromStdString(Path));
-        // Into a file: nothing reads a pipe while the test drives the window.
-        if (FOutput.open()) {
-            FOutput.close();
-            FProgram.setProcessChannelMode(QProcess::MergedChannels);
-            FProgram.setStandardOutputFile(FOutput.fileName());
-        }
-        FProgram.start();
+        Launch(FProgram, FOutput, Path, env, Environment);
         const std::string window = WaitForWindow("^Curvatrix$");
         if (window.empty() || !WaitUntil([&] { return Painted("Curvatrix"); }))
             return "";
@@ -290,6 +280,24 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return true;
+    }
+
+    // Starts Path in Env with Extra added, its output going into Output: into a file, as
+    // nothing reads a pipe while a test drives the window.
+    static void Launch(QProcess& Process, QTemporaryFile& Output, const std::string& Path,
+                       QProcessEnvironment Env,
+                       const std::vector<std::pair<std::string, std::string>>& Extra)
+    {
+        for (const auto& [name, value] : Extra)
+            Env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        Process.setProcessEnvironment(Env);
+        Process.setProgram(QString::fromStdString(Path));
+        if (Output.open()) {
+            Output.close();
+            Process.setProcessChannelMode(QProcess::MergedChannels);
+            Process.setStandardOutputFile(Output.fileName());
+        }
+        Process.start();
     }
 
     // Ends a helper process: asked first, killed when it does not go within 5 s.
