@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/WindowCaption.h"
+
 namespace {
 
 std::function<int(const TMessageDlgRequest&)> gHook;
@@ -83,6 +85,9 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons DlgBu
     }
     if (results.size() == 1)
         box.setEscapeButton(results.front().first);
+    // Only Close, where the window system's decoration would offer more.
+    if (TWindowCaption::DrawnFor(TWindowCaption::PlatformName()))
+        TWindowCaption::Install(box);
     box.exec();
     for (const auto& [button, result] : results) {
         if (box.clickedButton() == button)

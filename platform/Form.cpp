@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/Accessible.h"
+#include "platform/WindowCaption.h"
 
 // Under a window manager the frame appears after the window is mapped: the window then
 // moves (it is reparented into the frame) and its frame margins become known. The first
@@ -23,7 +24,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        const QWidget* w = FForm.Widget();
+        const QWidget* w = FForm.Window();
         if (Watched == w && (Event->type() == QEvent::Move || Event->type() == QEvent::Show)) {
             const QWindow* handle = w->windowHandle();
             if (handle && !handle->frameMargins().isNull()) {
@@ -49,6 +50,26 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     SetColor(clBtnFace);
     SetBounds(0, 0, 435, 300);
     ApplyBorderStyle();
+}
+
+TForm::~TForm()
+{
+    // The form's widget is the control's to delete, after its children: out of the window
+    // first, which would delete it as its child.
+    if (FCaptionWindow) {
+        Widget()->setParent(nullptr);
+        FCaptionWindow.reset();
+    }
+}
+
+bool TForm::OwnCaption(const QString& PlatformName, TFormBorderStyle Style)
+{
+    return Style == TFormBorderStyle::bsDialog && TWindowCaption::DrawnFor(PlatformName);
+}
+
+QWidget* TForm::Window() const
+{
+    return FCaptionWindow ? FCaptionWindow.get() : Widget();
 }
 
 int TForm::ScreenPixelsPerInch()
@@ -85,12 +106,29 @@ void TForm::ApplyBorderStyle()
     case TFormBorderStyle::bsSizeable:
         break;
     }
-    const bool visible = w->isVisible();
-    w->setWindowFlags(flags);
+    const bool visible = Window()->isVisible();
+    if (OwnCaption(TWindowCaption::PlatformName(), FBorderStyle)) {
+        if (!FCaptionWindow) {
+            FCaptionWindow = std::make_unique<QWidget>();
+            FCaptionWindow->setAttribute(Qt::WA_AlwaysShowToolTips);
+            FCaptionWindow->setWindowTitle(w->windowTitle());
+            w->setParent(FCaptionWindow.get(), Qt::Widget);
+            w->show(); // with its window
+        }
+        FCaptionWindow->setWindowFlags(flags);
+        TWindowCaption::Install(*FCaptionWindow);
+    } else {
+        if (FCaptionWindow) {
+            w->setParent(nullptr);
+            w->setWindowTitle(FCaptionWindow->windowTitle());
+            FCaptionWindow.reset();
+        }
+        w->setWindowFlags(flags);
+    }
     // From the constructor, TForm's own update is the one meant.
     UpdateWidgetGeometry(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
     if (visible)
-        w->show();
+        Window()->show();
 }
 
 void TForm::UpdateWidgetGeometry()
@@ -98,8 +136,14 @@ void TForm::UpdateWidgetGeometry()
     QWidget* w = Widget();
     // The frame's position: before the window exists Qt takes it so, and once the frame
     // is known it places the client area inside it.
-    w->move(Left(), Top());
-    if (FBorderStyle == TFormBorderStyle::bsSizeable) {
+    Window()->move(Left(), Top());
+    if (FCaptionWindow) {
+        // The client area inside the caption and the frame line, the window fixed around it.
+        const QMargins around = FCaptionWindow->contentsMargins();
+        w->setFixedSize(Width(), Height());
+        w->move(around.left(), around.top());
+        FCaptionWindow->setFixedSize(QSize(Width(), Height()).grownBy(around));
+    } else if (FBorderStyle == TFormBorderStyle::bsSizeable) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         w->resize(Width(), Height());
@@ -110,7 +154,14 @@ void TForm::UpdateWidgetGeometry()
 
 void TForm::TextChanged()
 {
-    Widget()->setWindowTitle(QString::fromLatin1(Caption().c_str()));
+    Window()->setWindowTitle(QString::fromLatin1(Caption().c_str()));
+}
+
+void TForm::VisibleChanged()
+{
+    TWinControl::VisibleChanged();
+    if (FCaptionWindow)
+        FCaptionWindow->setVisible(Visible());
 }
 
 QPoint TForm::FitWithin(const QRect& Window, const QRect& Available)
@@ -126,8 +177,7 @@ QPoint TForm::FitWithin(const QRect& Window, const QRect& Available)
 
 void TForm::FitOnScreen()
 {
-    const QWidget* w = Widget();
-    const QWindow* handle = w->windowHandle();
+    const QWindow* handle = Window()->windowHandle();
     const QPoint at(Left(), Top());
     const QScreen* screen = handle ? handle->screen() : QGuiApplication::screenAt(at);
     if (!screen)
@@ -135,9 +185,10 @@ void TForm::FitOnScreen()
     if (!screen)
         return;
     // The frame, as far as the window system has told it.
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    const QSize outer(Width() + frame.left() + frame.right(),
-                      Height() + frame.top() + frame.bottom());
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (FCaptionWindow)
+        frame += FCaptionWindow->contentsMargins(); // the program's own caption
+    const QSize outer = QSize(Width(), Height()).grownBy(frame);
     const QPoint fitted = FitWithin(QRect(at, outer), screen->availableGeometry());
     if (fitted != at)
         SetBounds(fitted.x(), fitted.y(), Width(), Height());
@@ -146,32 +197,33 @@ void TForm::FitOnScreen()
 void TForm::Show()
 {
     QWidget* w = Widget();
-    if (!w->isVisible()) {
+    QWidget* window = Window();
+    if (!window->isVisible()) {
         // Placed before the window exists, so that its position is its frame's.
         FitOnScreen();
         if (!FFrameWatch) {
             FFrameWatch = std::make_unique<TFrameWatch>(*this);
-            w->installEventFilter(FFrameWatch.get());
+            window->installEventFilter(FFrameWatch.get());
         }
     }
     SetVisible(true);
-    w->show();
+    window->show();
     // The first tab stop has the focus from the start.
-    if (!w->focusWidget()) {
+    if (!window->focusWidget()) {
         for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
             if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(w) &&
-                c->window() == w) {
+                c->window() == window) {
                 c->setFocus(Qt::TabFocusReason);
                 break;
             }
         }
     }
-    w->activateWindow();
+    window->activateWindow();
 }
 
 void TForm::Close()
 {
-    Widget()->close();
+    Window()->close();
 }
 
 void TForm::ScaleBy(int M, int D)

@@ -11,13 +11,16 @@ enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog }
 
 // A top-level window. Its Left and Top are the screen position of its frame (the window
 // manager's title bar and borders, where there is one); its Width and Height are those
-// of its client area. Positions, sizes and fonts in its form description are
-// pixels at PixelsPerInch; on a screen of another resolution the whole window is scaled
-// in proportion when the description has been read.
+// of its client area. Where the window system's decoration would offer more than a
+// dialog's Close (on Wayland), a dialog-framed form is shown in a window of its own that
+// adds the program's caption bar and frame line around the client area (TWindowCaption). Positions,
+// sizes and fonts in its form description are pixels at PixelsPerInch; on a screen of another
+// resolution the whole window is scaled in proportion when the description has been read.
 class TForm : public TWinControl
 {
 public:
     explicit TForm(TComponent* AOwner);
+    ~TForm() override;
 
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
@@ -34,6 +37,13 @@ public:
     void ScaleBy(int M, int D) override;
     void GetPublished(TPropList& List) override;
 
+    // Whether a form of border style Style on the Qt platform PlatformName is shown with
+    // the program's own caption bar.
+    static bool OwnCaption(const QString& PlatformName, TFormBorderStyle Style);
+    // The top-level widget the form is shown in: its own widget, or the window that holds
+    // the program's caption bar and the form's widget as its client area.
+    QWidget* Window() const;
+
     // The logical resolution of the screen the program runs on.
     static int ScreenPixelsPerInch();
     // The top-left corner of Window moved the least that it lies inside Available; where
@@ -46,6 +56,7 @@ public:
 
 protected:
     void TextChanged() override;
+    void VisibleChanged() override;
     void UpdateWidgetGeometry() override;
 
 private:
@@ -56,6 +67,8 @@ private:
     void FitOnScreen();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    // With the program's own caption: the window around the form's widget.
+    std::unique_ptr<QWidget> FCaptionWindow;
     int FPixelsPerInch = 96;
     // Waits, from the first Show, for the window manager's frame to fit the window once
     // more; gone once it has.

@@ -1,13 +1,17 @@
 // The real program natively on Wayland, under a headless weston: it starts with Qt's
 // Wayland platform, the compositor shows its window whole and knows it by the desktop
-// entry's id, and the window asks for a fixed size.
+// entry's id, the window shows the program's own caption bar with only Close (Qt's own
+// decoration would offer minimise and maximise too) and asks for a fixed size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QDir>
 #include <QRect>
 #include <QRegularExpression>
@@ -49,9 +53,10 @@ QSize LastRequest(const std::string& Log, const std::string& Request)
     return size;
 }
 
-// The most rows, one below the other, in which a run of exactly Width pixels of the
-// colour Face starts at the same column of Area in Shot: a solid block Width wide.
-int TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
+// The tallest solid block of the colour Face exactly Width pixels wide in Area of Shot:
+// rows one below the other in which a run of exactly Width pixels of Face starts at the
+// same column. Empty when there is none.
+QRect TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
 {
     const QRect area = Area.intersected(Shot.rect());
     auto face = [&](int X, int Y) {
@@ -59,7 +64,7 @@ int TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
     };
     // Per column, the rows in a stretch so far.
     std::vector<int> stretch(static_cast<size_t>(area.width()), 0);
-    int tallest = 0;
+    QRect tallest;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         std::vector<int> next(stretch.size(), 0);
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -71,7 +76,8 @@ int TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
             const size_t i = static_cast<size_t>(x - area.left());
             if (end - x == Width)
                 next[i] = stretch[i] + 1;
-            tallest = std::max(tallest, next[i]);
+            if (next[i] > tallest.height())
+                tallest = QRect(x, y + 1 - next[i], Width, next[i]);
             x = end;
         }
         stretch = std::move(next);
@@ -79,7 +85,41 @@ int TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
     return tallest;
 }
 
-TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithAFixedSize)
+// The columns of Strip in Shot that hold anything but each row's background (its most
+// common colour), as spans of columns less than Gap apart: what a caption bar shows, from
+// left to right.
+std::vector<std::pair<int, int>> Marks(const QImage& Shot, const QRect& Strip, int Gap)
+{
+    std::vector<bool> marked(static_cast<size_t>(Strip.width()), false);
+    for (int y = Strip.top(); y <= Strip.bottom(); ++y) {
+        std::map<QRgb, int> count;
+        for (int x = Strip.left(); x <= Strip.right(); ++x)
+            ++count[Shot.pixel(x, y)];
+        const QColor background(
+            std::max_element(count.begin(), count.end(), [](const auto& A, const auto& B) {
+                return A.second < B.second;
+            })->first);
+        for (int x = Strip.left(); x <= Strip.right(); ++x) {
+            const QColor c(Shot.pixel(x, y));
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) >
+                96)
+                marked[static_cast<size_t>(x - Strip.left())] = true;
+        }
+    }
+    std::vector<std::pair<int, int>> spans;
+    for (int x = Strip.left(); x <= Strip.right(); ++x) {
+        if (!marked[static_cast<size_t>(x - Strip.left())])
+            continue;
+        if (!spans.empty() && x - spans.back().second < Gap)
+            spans.back().second = x;
+        else
+            spans.emplace_back(x, x);
+    }
+    return spans;
+}
+
+TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSize)
 {
     if (XSession::SkipRequested("e2e"))
         GTEST_SKIP() << "CURVATRIX_SKIP names e2e";
@@ -111,29 +151,65 @@ TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithAFixedSize)
     const QRect area = FormDescription().InClientArea("PaintBox1");
     const std::string saveAs = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston.png";
     // Its whole height but for the labels at its top: a quarter to spare.
-    auto shown = [&](const QImage& Shot) {
-        return TallestBlock(Shot, window, 0xFFC0C0C0u, area.width()) >= area.height() * 3 / 4;
+    auto block = [&](const QImage& Shot) {
+        return TallestBlock(Shot, window, 0xFFC0C0C0u, area.width());
     };
     QImage shot;
     XSession::WaitUntil([&] {
         shot = wayland.Screenshot(saveAs);
-        return !shot.isNull() && shown(shot);
+        return !shot.isNull() && block(shot).height() >= area.height() * 3 / 4;
     });
     ASSERT_FALSE(shot.isNull()) << "no screenshot";
-    EXPECT_TRUE(shown(shot)) << "the drawing area is not shown whole (its block is "
-                             << TallestBlock(shot, window, 0xFFC0C0C0u, area.width())
-                             << " rows high); see " << saveAs;
+    const QRect shown = block(shot);
+    ASSERT_GE(shown.height(), area.height() * 3 / 4)
+        << "the drawing area is not shown whole (its block is " << shown.height()
+        << " rows high); see " << saveAs;
 
-    // Fixed size: the same least and greatest size, the window's own, so the compositor
-    // neither resizes nor maximises it. Qt's own decoration (bradient, in Qt 6.4) draws
-    // its minimise and maximise buttons whatever the window's flags say.
+    // The client area, where the drawing area's block puts it (the labels are at its top),
+    // lies inside a thin frame, the program's caption bar above it; Qt draws no decoration
+    // of its own around them. The window's pixels are device pixels at a ratio of 1.25
+    // (QT_FONT_DPI=120), where the form's edges fall a pixel either way.
+    const QSize clientSize(FormDescription().Root("ClientWidth"),
+                           FormDescription().Root("ClientHeight"));
+    const QRect client(shown.left() - area.left(), shown.bottom() - area.bottom(),
+                       clientSize.width(), clientSize.height());
+    const QMargins around(client.left() - window.left(), client.top() - window.top(),
+                          window.right() - client.right(), window.bottom() - client.bottom());
+    EXPECT_GT(around.left(), 0) << "a frame line; see " << saveAs;
+    EXPECT_LE(std::abs(around.right() - around.left()), 1) << around.right() << "; see " << saveAs;
+    EXPECT_LE(std::abs(around.bottom() - around.left()), 1)
+        << around.bottom() << "; see " << saveAs;
+    EXPECT_GT(around.top(), around.left() + 8) << "a caption bar above the client area";
     const std::string log = wayland.ProgramOutput();
+    EXPECT_EQ(log.find("get_toplevel_decoration"), std::string::npos)
+        << "the compositor was asked to decorate the window";
+
+    // The caption shows the title and one button at its right, Close; nothing else.
+    const QRect caption(window.left() + around.left(), window.top() + around.left(),
+                        window.width() - 2 * around.left(), around.top() - around.left());
+    // Inside the caption's own edges.
+    const QRect inside = caption.adjusted(3, 2, -3, -2);
+    const std::vector<std::pair<int, int>> marks = Marks(shot, inside, caption.height() / 2);
+    std::string seen;
+    for (const auto& [from, to] : marks)
+        seen += " " + std::to_string(from - caption.left()) + ".." +
+                std::to_string(to - caption.left());
+    ASSERT_EQ(marks.size(), 2u) << "the title and Close, at columns" << seen << "; see " << saveAs;
+    EXPECT_LT(marks.front().second, caption.right() - caption.height()) << "the title" << seen;
+    const int button = marks.back().second + 1 - marks.back().first;
+    EXPECT_GE(marks.back().second, inside.right() - caption.height() / 2) << "Close at the right";
+    EXPECT_LE(button, caption.height()) << "one button, " << button << " pixels wide" << seen;
+
+    // Fixed size: the same least and greatest size, the whole window's with its caption, so
+    // the compositor neither resizes nor maximises it.
     const QSize least = LastRequest(log, "xdg_toplevel@\\d+\\.set_min_size");
     const QSize greatest = LastRequest(log, "xdg_toplevel@\\d+\\.set_max_size");
     EXPECT_FALSE(least.isEmpty());
     EXPECT_EQ(least, greatest);
-    EXPECT_EQ(least,
-              QSize(FormDescription().Root("ClientWidth"), FormDescription().Root("ClientHeight")));
+    EXPECT_EQ(least, window.size()) << "the whole window";
+    const QSize measured = clientSize.grownBy(around);
+    EXPECT_LE(std::abs(least.width() - measured.width()), 1) << "the client area's";
+    EXPECT_LE(std::abs(least.height() - measured.height()), 1) << "the client area's";
 }
 
 } // namespace
