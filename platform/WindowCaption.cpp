@@ -14,10 +14,11 @@
 namespace {
 
 // The least number of the window's pixels that is a whole number of device pixels at
-// Ratio: 1 at ratios 1 and 2, 2 at 1.5, 4 at 1.25 and 1.75.
+// Ratio: 1 at ratios 1 and 2, 2 at 1.5, 4 at 1.25 and 1.75. At ratios off the quarters
+// no step of a thin frame's width is whole, and 1 is taken.
 int WholeStep(qreal Ratio)
 {
-    for (int step = 1; step <= 8; ++step) {
+    for (int step = 1; step <= 4; ++step) {
         const qreal device = Ratio * step;
         if (std::abs(device - std::round(device)) < 1e-6)
             return step;

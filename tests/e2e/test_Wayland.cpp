@@ -180,6 +180,16 @@ TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSi
     EXPECT_LE(std::abs(around.bottom() - around.left()), 1)
         << around.bottom() << "; see " << saveAs;
     EXPECT_GT(around.top(), around.left() + 8) << "a caption bar above the client area";
+    // The client area shows to its last column and row (a pixel in, as its edges round
+    // either way): none of them has the frame's colour, the window's own inside the line.
+    const QRgb frame = shot.pixel(window.right() - 1, client.center().y());
+    const QRect edges = client.adjusted(1, 1, -1, -1);
+    int frameInEdges = 0;
+    for (int y = edges.top(); y <= edges.bottom(); ++y)
+        frameInEdges += shot.pixel(edges.right(), y) == frame ? 1 : 0;
+    for (int x = edges.left(); x <= edges.right(); ++x)
+        frameInEdges += shot.pixel(x, edges.bottom()) == frame ? 1 : 0;
+    EXPECT_EQ(frameInEdges, 0) << "the client area is cut short; see " << saveAs;
     const std::string log = wayland.ProgramOutput();
     EXPECT_EQ(log.find("get_toplevel_decoration"), std::string::npos)
         << "the compositor was asked to decorate the window";

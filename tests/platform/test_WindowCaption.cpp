@@ -6,6 +6,7 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -184,12 +185,24 @@ std::vector<QRect> Places(const TestForm& T)
     return places;
 }
 
+// The client area as its window shows it, in device pixels: the window's picture where
+// the client area lies.
+QImage AsShown(QWidget& Client)
+{
+    QWidget* window = Client.window();
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF area(QPointF(Client.mapTo(window, QPoint(0, 0))) * ratio,
+                      QSizeF(Client.size()) * ratio);
+    return shot.copy(area.toAlignedRect());
+}
+
 TEST(WindowCaption, TheClientAreaKeepsItsSizeItsContentAndEveryControlsPlace)
 {
     TestForm plain;
     plain.Show();
     const std::vector<QRect> placesBefore = Places(plain);
-    const QImage before = plain.Form->Widget()->grab().toImage();
+    const QImage before = AsShown(*plain.Form->Widget());
     plain.Form->Close();
 
     const TOnWayland onWayland;
@@ -198,7 +211,10 @@ TEST(WindowCaption, TheClientAreaKeepsItsSizeItsContentAndEveryControlsPlace)
     QWidget* client = t.Form->Widget();
     EXPECT_EQ(client->size(), QSize(320, 200));
     EXPECT_EQ(Places(t), placesBefore);
-    EXPECT_EQ(client->grab().toImage(), before) << "the client area shows what it showed";
+    EXPECT_EQ(AsShown(*client), before) << "the client area shows what it showed";
+    const QPointF device =
+        QPointF(client->mapTo(t.Window(), QPoint(0, 0))) * t.Window()->devicePixelRatioF();
+    EXPECT_EQ(device, QPointF(device.toPoint())) << "the client area on a whole device pixel";
 
     // The caption and the frame line lie around the client area, the caption above it;
     // the window is fixed at the size of all three.
@@ -329,46 +345,64 @@ struct BoxCase
     int Result;
 };
 
+// Runs Inspect on the message box MessageDlg shows, then returns what MessageDlg returned.
+// Whatever Inspect found, the box is gone by then.
+int WithMessageBox(TMsgDlgButtons Buttons, const std::function<void(QMessageBox&)>& Inspect)
+{
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            Inspect(*box);
+            if (box->isVisible())
+                box->done(mrNone);
+        }
+    });
+    return MessageDlg("Thirty points are the most.", TMsgDlgType::mtWarning, Buttons, 0);
+}
+
 class BoxCaption : public ::testing::TestWithParam<BoxCase>
 {};
+
+void InspectBox(QMessageBox& Box, const BoxCase& C, bool& ClosedByClose)
+{
+    const TWindowCaption* caption = TWindowCaption::Of(Box);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(Box.windowHandle(), nullptr);
+    EXPECT_TRUE(Box.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(caption->Title(), QStringLiteral("Warning"));
+    const QList<QAbstractButton*> captionButtons = caption->findChildren<QAbstractButton*>();
+    ASSERT_EQ(captionButtons.size(), 1);
+    EXPECT_EQ(captionButtons.front()->accessibleName(), QStringLiteral("Close"));
+    // The box's own content keeps clear of the caption, and its size is fixed.
+    EXPECT_EQ(Box.minimumSize(), Box.size());
+    EXPECT_EQ(Box.maximumSize(), Box.size());
+    for (QWidget* part : Box.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part != caption && part->isVisible()) {
+            EXPECT_TRUE(Box.contentsRect().contains(part->geometry()))
+                << part->metaObject()->className() << " under the caption";
+        }
+    }
+    QTest::mouseClick(captionButtons.front(), Qt::LeftButton);
+    ClosedByClose = !Box.isVisible();
+    if (!ClosedByClose) {
+        for (QAbstractButton* b : Box.buttons()) {
+            if (b->text() == QString::fromLatin1(C.Then))
+                b->click();
+        }
+    }
+}
 
 TEST_P(BoxCaption, TheMessageBoxOffersOnlyCloseWhichClosesItAsTheWindowSystemWould)
 {
     const BoxCase& c = GetParam();
     const TOnWayland onWayland;
     bool seen = false, closedByClose = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        const TWindowCaption* caption = TWindowCaption::Of(*box);
-        ASSERT_NE(caption, nullptr);
+    const int result = WithMessageBox(c.Buttons, [&](QMessageBox& Box) {
         seen = true;
-        ASSERT_NE(box->windowHandle(), nullptr);
-        EXPECT_TRUE(box->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
-        EXPECT_EQ(caption->Title(), QStringLiteral("Warning"));
-        const QList<QAbstractButton*> captionButtons = caption->findChildren<QAbstractButton*>();
-        ASSERT_EQ(captionButtons.size(), 1);
-        EXPECT_EQ(captionButtons.front()->accessibleName(), QStringLiteral("Close"));
-        // The box's own content keeps clear of the caption, and its size is fixed.
-        EXPECT_EQ(box->minimumSize(), box->size());
-        EXPECT_EQ(box->maximumSize(), box->size());
-        for (QWidget* part : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (part != caption && part->isVisible()) {
-                EXPECT_TRUE(box->contentsRect().contains(part->geometry()))
-                    << part->metaObject()->className() << " under the caption";
-            }
-        }
-        QTest::mouseClick(captionButtons.front(), Qt::LeftButton);
-        closedByClose = !box->isVisible();
-        if (!closedByClose) {
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text() == QString::fromLatin1(c.Then))
-                    b->click();
-            }
-        }
+        InspectBox(Box, c, closedByClose);
     });
-    const int result =
-        MessageDlg("Thirty points are the most.", TMsgDlgType::mtWarning, c.Buttons, 0);
     ASSERT_TRUE(seen);
     EXPECT_EQ(closedByClose, c.ClosedByClose);
     EXPECT_EQ(result, c.Result);
@@ -384,15 +418,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowCaption, OffWaylandTheMessageBoxKeepsTheWindowSystemsDecoration)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+    WithMessageBox(mbOK, [&](QMessageBox& Box) {
         seen = true;
-        EXPECT_EQ(TWindowCaption::Of(*box), nullptr);
-        EXPECT_FALSE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
-        box->close();
+        EXPECT_EQ(TWindowCaption::Of(Box), nullptr);
+        EXPECT_FALSE(Box.windowFlags().testFlag(Qt::FramelessWindowHint));
     });
-    MessageDlg("Thirty points are the most.", TMsgDlgType::mtWarning, mbOK, 0);
     EXPECT_TRUE(seen);
 }
 
