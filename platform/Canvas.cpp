@@ -138,6 +138,8 @@ QRect CanvasClip(const TCanvas::TPixelTarget& T)
 void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
     const QRect r = DeviceRun(T, Run).intersected(T.Clip);
+    if (T.Runs && !r.isEmpty())
+        T.Runs->Written(r, Color);
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(T.Bits + y * T.BytesPerLine);
         std::fill_n(line + r.left(), r.width(), Color);

@@ -53,7 +53,16 @@ public:
     // Origin is the canvas's (0, 0) in pixels of the memory (device pixels over Ratio),
     // Clip the device pixels the canvas may draw on. A pixel of the canvas takes the device
     // pixels a painter at that ratio fills for it: each of its edges falls on the device
-    // position it scales to, rounded.
+    // position it scales to, rounded. Runs, when given, is told of every rectangle of
+    // device pixels written and its colour, in the order they are written.
+    class TRunSink
+    {
+    public:
+        virtual void Written(const QRect& Device, QRgb Color) = 0;
+
+    protected:
+        ~TRunSink() = default;
+    };
     struct TPixelTarget
     {
         uchar* Bits = nullptr;
@@ -61,6 +70,7 @@ public:
         QPoint Origin;
         QRect Clip;
         qreal Ratio = 1.0;
+        TRunSink* Runs = nullptr;
     };
 
     // Draws on Painter until Detach; its origin and clip are the caller's.

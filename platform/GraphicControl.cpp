@@ -82,6 +82,15 @@ void TGraphicControl::SetParent(TWinControl* Value)
     }
 }
 
+void TGraphicControl::Invalidate()
+{
+    // What lies below a control that draws nothing stays as it is painted.
+    if (DrawsNothing() && Parent() && !Destroying())
+        Parent()->InvalidateDrawnOn(*this);
+    else
+        TControl::Invalidate();
+}
+
 void TGraphicControl::SetTabStop(bool Value)
 {
     if (Value == FTabStop)

@@ -32,6 +32,10 @@ public:
 
     // Draws the control; the canvas is valid while it runs. Paints nothing by default.
     virtual void Paint() {}
+    // Whether Paint draws nothing at all (it may still set up the canvas): then
+    // invalidating the control changes only what was drawn on it straight.
+    virtual bool DrawsNothing() const { return false; }
+    void Invalidate() override;
 
     // The keyboard. A graphic control that is a tab stop takes the focus through its
     // parent's widget (the parent's first visible, enabled tab stop does); while it has

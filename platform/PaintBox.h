@@ -41,6 +41,7 @@ public:
     bool KeyHolding() const { return FKeyHolding; }
 
     void Paint() override;
+    bool DrawsNothing() const override { return !OnPaint; }
     void GetPublished(TPropList& List) override;
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

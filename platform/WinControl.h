@@ -26,6 +26,14 @@ enum class TMouseAction : uint8_t { Press, DoublePress, Move, Release };
 // event loop; Update repaints the marked part at once. What is drawn straight onto
 // the surface (a paint box's canvas) stays there until that part is repainted.
 //
+// Once a child that draws nothing of its own (a paint box without OnPaint) has been
+// invalidated, the surface keeps its picture as painted beside it, and records what is
+// drawn straight onto it, tile by tile (squares of device pixels), as the runs of pixels
+// the canvas writes. Invalidating such a child then puts back only the tiles drawn on,
+// and a tile drawn again with the same runs in the same order, which leaves the same
+// pixels, is neither put back nor shown again: when the event loop runs, Qt is asked to
+// show only the tiles whose picture or runs differ from what the screen was given.
+//
 // The control owns its widget and deletes it after its child controls, which delete
 // theirs first: Qt's widget tree mirrors the parent list for showing, it never deletes a
 // control's widget.
@@ -54,6 +62,10 @@ public:
     void Update() override;
     // Marks Rect (client coordinates) for repainting from the event loop.
     void InvalidateRect(const QRect& Rect);
+    // Control, a child that draws nothing of its own, was invalidated: what was drawn
+    // straight onto its part of the surface goes when the surface is next brought up to
+    // date, and its Paint is called then, as for any invalidated child.
+    void InvalidateDrawnOn(TGraphicControl& Control);
 
     // The topmost visible, enabled graphic child at Pos (client coordinates).
     TGraphicControl* ControlAtPos(QPoint Pos) const;
@@ -87,6 +99,7 @@ public:
     private:
         TWinControl& FSurface;
         QPainter* FPainter = nullptr;
+        QRect FDevice; // the device pixels it may draw on
     };
 
     // What the widget of a control that draws itself passes on. Mouse input goes to the
@@ -97,6 +110,12 @@ public:
     // Brings the surface up to date and copies Region (client coordinates) of it onto
     // Target.
     void PaintSurface(QPainter& Target, const QRegion& Region);
+    // On a surface that records its tiles: brings it up to date and asks Qt to show the
+    // tiles that changed since the screen was last given them. The widget runs it when the
+    // event loop delivers the request that a change of such a surface posts.
+    void ShowChanges();
+    // The type of that request.
+    static int ShowChangesEvent();
     // Shows the hint of the control under the pointer; false when it has none to show.
     bool ShowHintAt(const QHelpEvent& Event);
 
@@ -143,14 +162,36 @@ private:
     // found it), unless a painter is open on it.
     void EnsureSurface();
     void RenderInvalid();
+    // Copies Device (device pixels of the surface) onto Target's device, the surface's
+    // top-left at Offset there.
+    void CopyOneToOne(QPainter& Target, const QRegion& Device, QPoint Offset) const;
+    // Posts the request to show the changes, once until it is delivered; Device is where
+    // the change is.
+    void RequestShow(const QRect& Device);
+    // Brings the surface up to date and returns the part of the screen (in pixels) that
+    // shows tiles changed since it was last given them.
+    QRegion TakeChanges();
+
+    class TTiles;
 
     std::unique_ptr<QWidget> FWidget;
     const bool FDrawsItself;
     std::vector<TControl*> FControls;
-    QImage FSurface;           // 32-bit opaque pixels
+    QImage FSurface; // 32-bit opaque pixels
+    // Once a child that draws nothing was invalidated: the surface as painted, without
+    // what was drawn on it straight, and the tiles' records.
+    bool FKeepsPainted = false;
+    QImage FPainted;
+    std::unique_ptr<TTiles> FTiles;
+    QRegion FStale; // where a paint that threw left the painted picture behind
+    bool FShowPosted = false;
     qreal FResolution = 1.0;   // device pixels per pixel of the widget's screen
     bool FSurfaceFits = false; // its size and resolution are the control's
     QRegion FInvalid;
+    // Device pixels whose straight drawing goes at the next rendering, and the children
+    // that draw nothing that are painted then.
+    QRegion FEraseDrawn;
+    std::vector<TGraphicControl*> FPaintAnyway;
     // Open only while the surface is rendered or for one direct drawing operation.
     QPainter FPainter;
     bool FRendering = false;
