@@ -17,6 +17,10 @@
 # process at each ratio (bench_drawing), which a loaded machine moves less:
 #
 #   bash bench/drag_cost.sh --ratios [MOVES [INTERVAL_MS [ROUNDS]]]
+#
+# With BASELINE=dir (another build tree, say of an earlier commit), --ratios measures that
+# build's drag_probe and bench_drawing too, in the same rounds, taking turns with this one
+# at each ratio (the order swapped every round), and gives both builds' figures.
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
 by_ratio=
@@ -30,6 +34,11 @@ rounds=${3:-7} # with 3, one loaded round moved the median ratio by a quarter
 idle=3
 ratios=(1 1.25 1.5 2)
 
+baseline=${BASELINE:-}
+if [ -n "$baseline" ] && [ ! -x "$baseline/bench/drag_probe" ]; then
+  echo "BASELINE=$baseline holds no bench/drag_probe (build it first)" >&2
+  exit 1
+fi
 if [ -n "$by_ratio" ]; then
   bench_build drag_probe bench_drawing
   bench_xvfb 2048x1536x24 # the window whole at a ratio of 2
@@ -52,12 +61,12 @@ steps() {
   printf '%s\n' mouseup 1
 }
 
-# drag PROGRAM: runs it, waits for its "ready X Y", leaves it alone for a while, drags,
-# and prints its report.
+# drag PROGRAM [TREE]: runs it (from TREE, default BUILD), waits for its "ready X Y",
+# leaves it alone for a while, drags, and prints its report.
 drag() {
   local out pid x y
   out=$(mktemp)
-  "$BUILD/bench/$1" >"$out" 2>/dev/null &
+  "${2:-$BUILD}/bench/$1" >"$out" 2>/dev/null &
   pid=$!
   until grep -q '^ready ' "$out"; do
     kill -0 "$pid" 2>/dev/null || { echo "$1 ended before it was ready" >&2; exit 1; }
@@ -79,39 +88,56 @@ echo "moves sent $moves, one every $interval ms; $idle s without input before ea
 if [ -n "$by_ratio" ]; then
   # Each round's ratios against its own ratio 1 as well: a loaded machine moves whole
   # rounds more than it moves one ratio against another within a round.
-  declare -A net against
+  builds=(new)
+  declare -A tree=([new]=$BUILD)
+  if [ -n "$baseline" ]; then
+    builds=(baseline new)
+    tree[baseline]=$baseline
+  fi
+  declare -A net against first
   for round in $(seq "$rounds"); do
+    order=("${builds[@]}")
+    if ((round % 2 == 0)) && [ ${#builds[@]} = 2 ]; then order=(new baseline); fi
     line="round $round:"
     for r in "${ratios[@]}"; do
-      report=$(QT_SCALE_FACTOR=$r drag drag_probe)
-      us=$(field 'without the idle' <<<"$report")
-      net[$r]+="$us "
-      [ "$r" = 1 ] && first=$us
-      against[$r]+="$(awk -v a="$us" -v b="$first" 'BEGIN { printf "%.3f", a / b }') "
-      line+=" $r: $us us ($(grep -o 'handled [0-9]*' <<<"$report"))"
+      for b in "${order[@]}"; do
+        report=$(QT_SCALE_FACTOR=$r drag drag_probe "${tree[$b]}")
+        us=$(field 'without the idle' <<<"$report")
+        net[$b,$r]+="$us "
+        [ "$r" = 1 ] && first[$b]=$us
+        against[$b,$r]+="$(awk -v a="$us" -v b="${first[$b]}" 'BEGIN { printf "%.3f", a / b }') "
+        line+=" $r $b: $us us ($(grep -o 'handled [0-9]*' <<<"$report"))"
+      done
     done
     echo "$line"
   done
-  base=$(tr ' ' '\n' <<<"${net[1]}" | grep . | median)
-  for r in "${ratios[@]}"; do
-    m=$(tr ' ' '\n' <<<"${net[$r]}" | grep . | median)
-    q=$(tr ' ' '\n' <<<"${against[$r]}" | grep . | sort -n |
-      awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.2f", NR % 2 ? v[m] : (v[m] + v[m + 1]) / 2 }')
-    awk -v r="$r" -v m="$m" -v b="$base" -v q="$q" 'BEGIN {
-      printf "ratio %-4s median per motion %7.1f us without the idle share, %.2f x the ratio 1; median of the rounds %s x%s\n", r, m, m / b, q, r == 1 ? "" : " (goal at most 1.4)"
-    }'
+  for b in "${builds[@]}"; do
+    [ ${#builds[@]} = 2 ] && echo "$b (${tree[$b]}):"
+    base=$(tr ' ' '\n' <<<"${net[$b,1]}" | grep . | median)
+    for r in "${ratios[@]}"; do
+      m=$(tr ' ' '\n' <<<"${net[$b,$r]}" | grep . | median)
+      q=$(tr ' ' '\n' <<<"${against[$b,$r]}" | grep . | sort -n |
+        awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); printf "%.2f", NR % 2 ? v[m] : (v[m] + v[m + 1]) / 2 }')
+      awk -v r="$r" -v m="$m" -v b="$base" -v q="$q" 'BEGIN {
+        printf "ratio %-4s median per motion %7.1f us without the idle share, %.2f x the ratio 1; median of the rounds %s x%s\n", r, m, m / b, q, r == 1 ? "" : " (goal at most 1.4)"
+      }'
+    done
   done
   echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
   echo "a drag move shown, in process (bench_drawing, offscreen, medians of 5), by ratio:"
-  for r in "${ratios[@]}"; do
-    QT_SCALE_FACTOR=$r "$BUILD/bench/bench_drawing" --benchmark_filter='BM_DragMoveShown$' \
-      --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-      awk -v r="$r" '/_median / { print r, $2 }'
-  done | awk '{ t[NR] = $2; r[NR] = $1 } END {
-    for (i = 1; i <= NR; ++i)
-      printf "ratio %-4s %7.1f us, %.2f x the ratio 1\n", r[i], t[i], t[i] / t[1]
-  }'
+  for b in "${builds[@]}"; do
+    [ -x "${tree[$b]}/bench/bench_drawing" ] || continue
+    [ ${#builds[@]} = 2 ] && echo "$b:"
+    for r in "${ratios[@]}"; do
+      QT_SCALE_FACTOR=$r "${tree[$b]}/bench/bench_drawing" --benchmark_filter='BM_DragMoveShown$' \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+        awk -v r="$r" '/_median / { print r, $2 }'
+    done | awk '{ t[NR] = $2; r[NR] = $1 } END {
+      for (i = 1; i <= NR; ++i)
+        printf "ratio %-4s %7.1f us, %.2f x the ratio 1\n", r[i], t[i], t[i] / t[1]
+    }'
+  done
   exit 0
 fi
 net_p=() net_f=() gross_p=() gross_f=()
