@@ -46,6 +46,14 @@ QString Latin1(const std::string& Text)
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
+// A rectangle's part inside another, without a call into Qt: it runs for every run of
+// pixels drawn.
+QRect Meet(const QRect& A, const QRect& B)
+{
+    return QRect(QPoint(std::max(A.left(), B.left()), std::max(A.top(), B.top())),
+                 QPoint(std::min(A.right(), B.right()), std::min(A.bottom(), B.bottom())));
+}
+
 // The pixels of a line from From toward To, To itself left out, stepped from From
 // whichever way the line runs (QPainter orders the ends itself and would leave out the
 // wrong one for lines running left or up). Runs of pixels along the major axis go to
@@ -67,7 +75,7 @@ void LinePixels(QPoint From, QPoint To, const QRect& Clip, FillRunFn&& FillRun)
             return;
         QRect r = horizontal ? QRect(sx > 0 ? runX : runX - runLength + 1, runY, runLength, 1)
                              : QRect(runX, sy > 0 ? runY : runY - runLength + 1, 1, runLength);
-        r = r.intersected(Clip);
+        r = Meet(r, Clip);
         if (!r.isEmpty())
             FillRun(r);
         runLength = 0;
@@ -137,7 +145,7 @@ QRect CanvasClip(const TCanvas::TPixelTarget& T)
 // Fills Run, in the canvas's coordinates, in memory, as far as the target's clip lets it.
 void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
-    const QRect r = DeviceRun(T, Run).intersected(T.Clip);
+    const QRect r = Meet(DeviceRun(T, Run), T.Clip);
     if (T.Runs && !r.isEmpty())
         T.Runs->Written(r, Color);
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -360,7 +368,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
                              (!fill || brush.alpha() == 255) && PixelTarget(target)) {
         const QRect clip = CanvasClip(target);
         EllipseRuns(box, outline, fill, [&](const QRect& Run, TEllipsePart Part) {
-            if (const QRect r = Run.intersected(clip); !r.isEmpty())
+            if (const QRect r = Meet(Run, clip); !r.isEmpty())
                 FillPixels(target, r, Part == TEllipsePart::Outline ? pen.rgba() : brush.rgba());
         });
         return;

@@ -148,6 +148,8 @@ class TWinControl::TTiles final : public TCanvas::TRunSink
 {
 public:
     static constexpr int Shift = 4; // 16 device pixels a side
+    // The most runs a tile records; drawn on more, it is kept as its pixels.
+    static constexpr size_t MaxRuns = 48;
 
     TTiles(QImage& Surface, const QImage& Painted) : FSurface(Surface), FPainted(Painted) {}
 
@@ -170,6 +172,12 @@ public:
         for (int row = d.Top >> Shift; row <= (d.Bottom >> Shift); ++row) {
             for (int column = d.Left >> Shift; column <= (d.Right >> Shift); ++column) {
                 TTile& t = At(column, row);
+                if (!(t.Flags & Opaque) && t.Drawn.size() >= MaxRuns) {
+                    // Drawn on again and again without being put back: kept as pixels.
+                    Settle(t, TileBox(column, row));
+                    t.Drawn.clear();
+                    t.Flags |= Opaque;
+                }
                 if (!(t.Flags & Opaque)) {
                     const TBox tile = TileBox(column, row);
                     t.Drawn.push_back(

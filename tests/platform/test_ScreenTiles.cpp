@@ -131,6 +131,17 @@ Frame Zigzag(int Shift)
     return f;
 }
 
+// Count short lines one over another in a few pixels, in colours taking turns from First;
+// 80 are more than a tile keeps record of.
+Frame Scribble(int First, int Count)
+{
+    const TColor colors[] = {clRed, clNavy, clYellow};
+    Frame f;
+    for (int k = 0; k < Count; ++k)
+        f.push_back({{20 + k % 5, 20}, {20 + k % 5, 26}, colors[(First + k) % 3]});
+    return f;
+}
+
 const ChangeCase ChangeCases[] = {
     {"OneLineEndsAPixelFurther", Zigzag(0), Zigzag(1)},
     {"NothingChanges", Zigzag(0), Zigzag(0)},
@@ -148,6 +159,14 @@ const ChangeCase ChangeCases[] = {
     {"TheLastColumn",
      {{{Width - 1, 0}, {Width - 1, Height - 1}, clNavy}},
      {{{Width - 1, 1}, {Width - 1, Height}, clNavy}}},
+    // Drawn over more than a tile keeps record of, where fewer lines and another were.
+    {"ScribbledOverAndOver",
+     [] {
+         Frame f = Scribble(0, 30);
+         f.push_back({{23, 28}, {23, 31}, clRed});
+         return f;
+     }(),
+     Scribble(1, 80)},
     {"AMarkerInTheCorner",
      {{{Width - 2, Height - 2}, {}, clRed, true}},
      {{{Width - 1, Height - 1}, {}, clRed, true}}},
