@@ -2,7 +2,9 @@
 
 // Runs the real program natively on Wayland: Debian's weston as a headless compositor
 // (pixman renderer, no display needed), started in a private XDG_RUNTIME_DIR under a
-// socket name of its own, so sessions may run side by side. weston runs with --debug,
+// socket name of its own, so sessions may run side by side. Headless weston has no input
+// devices; where a test needs them, weston runs in a window of an X session instead, and
+// what xdotool does there reaches the program as Wayland input. weston runs with --debug,
 // which lets weston-screenshooter take screenshots and weston-debug read the scene graph:
 // where the compositor shows each window and which app_id it has. Every wait polls for
 // what it needs, up to a timeout.
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,16 +47,22 @@ public:
     }
 
     // A compositor with one output of Width x Height; Started() tells whether it came up.
-    WaylandSession(int Width = 1024, int Height = 768)
+    // With an X display, weston's output is a window at the top-left corner of that
+    // display's screen (no window manager), its pointer and keyboard the display's.
+    explicit WaylandSession(int Width = 1024, int Height = 768, const std::string& XDisplay = "")
     {
         QFile::setPermissions(FRuntime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        FWeston.setProcessEnvironment(Environment());
+        QProcessEnvironment env = Environment();
+        if (!XDisplay.empty())
+            env.insert("DISPLAY", QString::fromStdString(XDisplay));
+        FWeston.setProcessEnvironment(env);
         FWeston.setProgram("weston");
-        FWeston.setArguments({"--backend=headless-backend.so", "--use-pixman", "--debug",
-                              "--socket=" + QString::fromStdString(Socket),
-                              "--width=" + QString::number(Width),
-                              "--height=" + QString::number(Height), "--idle-time=0"});
+        FWeston.setArguments(
+            {XDisplay.empty() ? "--backend=headless-backend.so" : "--backend=x11-backend.so",
+             "--use-pixman", "--debug", "--socket=" + QString::fromStdString(Socket),
+             "--width=" + QString::number(Width), "--height=" + QString::number(Height),
+             "--idle-time=0"});
         FWeston.setStandardOutputFile(QProcess::nullDevice());
         FWeston.setStandardErrorFile(QProcess::nullDevice());
         FWeston.start();
@@ -91,6 +100,15 @@ public:
                }) &&
                FProgram.state() != QProcess::NotRunning;
     }
+
+    // The program's exit code once it has ended within the time given, else nothing.
+    std::optional<int> WaitForExit(int Milliseconds)
+    {
+        if (FProgram.state() != QProcess::NotRunning && !FProgram.waitForFinished(Milliseconds))
+            return std::nullopt;
+        return FProgram.exitStatus() == QProcess::NormalExit ? FProgram.exitCode() : -1;
+    }
+    bool ProgramRunning() const { return FProgram.state() != QProcess::NotRunning; }
 
     // What the program printed so far (with WAYLAND_DEBUG, every request it sent).
     std::string ProgramOutput()

@@ -1,12 +1,15 @@
 // The real program natively on Wayland, under a headless weston: it starts with Qt's
 // Wayland platform, the compositor shows its window whole and knows it by the desktop
 // entry's id, the window shows the program's own caption bar with only Close (Qt's own
-// decoration would offer minimise and maximise too) and asks for a fixed size.
+// decoration would offer minimise and maximise too) and asks for a fixed size. With input
+// (weston in a window of an X session, driven with xdotool): the Warning box's caption,
+// and what the captions' Close and a drag on them do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,13 +122,124 @@ std::vector<std::pair<int, int>> Marks(const QImage& Shot, const QRect& Strip, i
     return spans;
 }
 
+// Where the compositor shows the top-level window titled Title, and its app_id; an empty
+// rectangle when it shows none.
+QRect ViewOf(const std::string& Scene, const std::string& Title, std::string* AppId = nullptr)
+{
+    const QRegularExpressionMatch view =
+        QRegularExpression("top-level window '" +
+                           QRegularExpression::escape(QString::fromStdString(Title)) +
+                           "' of ([^,]*),[^\\n]*\\n\\s*position: "
+                           "\\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)")
+            .match(QString::fromStdString(Scene));
+    if (!view.hasMatch())
+        return QRect();
+    if (AppId)
+        *AppId = view.captured(1).toStdString();
+    return Rect(view, 2);
+}
+
+// The least and greatest size the window titled Title asked for last, from the program's
+// requests: its xdg_toplevel is the one that set that title.
+std::pair<QSize, QSize> SizeLimits(const std::string& Log, const std::string& Title)
+{
+    const QRegularExpressionMatch named =
+        QRegularExpression("(xdg_toplevel@\\d+)\\.set_title\\(\"" +
+                           QRegularExpression::escape(QString::fromStdString(Title)) + "\"\\)")
+            .match(QString::fromStdString(Log));
+    if (!named.hasMatch())
+        return {};
+    const std::string toplevel = named.captured(1).toStdString();
+    return {LastRequest(Log, toplevel + "\\.set_min_size"),
+            LastRequest(Log, toplevel + "\\.set_max_size")};
+}
+
+// The main window as the compositor shows it, measured on a screenshot: the drawing area's
+// block puts the client area (the labels are at the block's top), which lies inside a thin
+// frame, the program's caption bar above it. The window's pixels are device pixels at a
+// ratio of 1.25 (QT_FONT_DPI=120), where the form's edges fall a pixel either way.
+struct TShownWindow
+{
+    QRect Window, Client, Caption;
+    QMargins Around;
+    QImage Shot;
+};
+
+// The caption bar of a window that lies inside a frame and caption of Around.
+QRect CaptionOf(const QRect& Window, const QMargins& Around)
+{
+    return QRect(Window.left() + Around.left(), Window.top() + Around.left(),
+                 Window.width() - 2 * Around.left(), Around.top() - Around.left());
+}
+
+TShownWindow Measure(WaylandSession& Wayland, const QRect& Window, const std::string& SaveAs)
+{
+    TShownWindow shown;
+    shown.Window = Window;
+    const QRect area = FormDescription().InClientArea("PaintBox1");
+    // Its whole height but for the labels at its top: a quarter to spare. It ends at the
+    // area's edge, a row of another colour, not at something over it (weston's pointer).
+    auto block = [&](const QImage& Shot) {
+        const QRect found = TallestBlock(Shot, Window, 0xFFC0C0C0u, area.width());
+        int below = 0;
+        for (int x = found.left(); x <= found.right(); ++x)
+            below += found.bottom() + 1 < Shot.height() &&
+                             (Shot.pixel(x, found.bottom() + 1) | 0xFF000000u) == 0xFFC0C0C0u
+                         ? 1
+                         : 0;
+        return found.height() >= area.height() * 3 / 4 && below < found.width() / 2 ? found
+                                                                                    : QRect();
+    };
+    XSession::WaitUntil([&] {
+        shown.Shot = Wayland.Screenshot(SaveAs);
+        return !shown.Shot.isNull() && !block(shown.Shot).isEmpty();
+    });
+    if (shown.Shot.isNull())
+        return shown;
+    const QRect drawing = block(shown.Shot);
+    if (drawing.isEmpty())
+        return shown;
+    shown.Client =
+        QRect(drawing.left() - area.left(), drawing.bottom() - area.bottom(),
+              FormDescription().Root("ClientWidth"), FormDescription().Root("ClientHeight"));
+    shown.Around =
+        QMargins(shown.Client.left() - Window.left(), shown.Client.top() - Window.top(),
+                 Window.right() - shown.Client.right(), Window.bottom() - shown.Client.bottom());
+    shown.Caption = CaptionOf(Window, shown.Around);
+    return shown;
+}
+
+// What the caption bar Caption of Shot shows must be the title and one button at its
+// right, Close; nothing else. The middle of that button.
+QPoint ExpectOnlyClose(const QImage& Shot, const QRect& Caption, const std::string& SaveAs)
+{
+    // Inside the caption's own edges.
+    const QRect inside = Caption.adjusted(3, 2, -3, -2);
+    const std::vector<std::pair<int, int>> marks = Marks(Shot, inside, Caption.height() / 2);
+    std::string seen;
+    for (const auto& [from, to] : marks)
+        seen += " " + std::to_string(from - Caption.left()) + ".." +
+                std::to_string(to - Caption.left());
+    EXPECT_EQ(marks.size(), 2u) << "the title and Close, at columns" << seen << "; see " << SaveAs;
+    if (marks.size() != 2)
+        return QPoint();
+    EXPECT_LT(marks.front().second, Caption.right() - Caption.height()) << "the title" << seen;
+    const int button = marks.back().second + 1 - marks.back().first;
+    EXPECT_GE(marks.back().second, inside.right() - Caption.height() / 2) << "Close at the right";
+    EXPECT_LE(button, Caption.height()) << "one button, " << button << " pixels wide" << seen;
+    return QPoint((marks.back().first + marks.back().second) / 2, Caption.center().y());
+}
+
+#define REQUIRE_WAYLAND_TOOLS()                                                                    \
+    if (XSession::SkipRequested("e2e"))                                                            \
+        GTEST_SKIP() << "CURVATRIX_SKIP names e2e";                                                \
+    ASSERT_EQ(WaylandSession::MissingTools(), "")                                                  \
+        << "missing; scripts/setup-deps.sh installs them, or CURVATRIX_SKIP=e2e skips these "      \
+           "tests"
+
 TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSize)
 {
-    if (XSession::SkipRequested("e2e"))
-        GTEST_SKIP() << "CURVATRIX_SKIP names e2e";
-    ASSERT_EQ(WaylandSession::MissingTools(), "")
-        << "missing; scripts/setup-deps.sh installs them, or CURVATRIX_SKIP=e2e skips these "
-           "tests";
+    REQUIRE_WAYLAND_TOOLS();
     WaylandSession wayland;
     ASSERT_TRUE(wayland.Started()) << "weston did not start";
     ASSERT_TRUE(wayland.StartProgram(CURVATRIX_PROGRAM, "Curvatrix"))
@@ -138,43 +252,21 @@ TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSi
         QRegularExpression("Output 0 [^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> "
                            "\\((-?\\d+), (-?\\d+)\\)")
             .match(QString::fromStdString(scene));
-    const QRegularExpressionMatch view =
-        QRegularExpression("top-level window 'Curvatrix' of ([^,]*),[^\\n]*\\n\\s*position: "
-                           "\\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)")
-            .match(QString::fromStdString(scene));
-    ASSERT_TRUE(output.hasMatch() && view.hasMatch()) << scene;
-    EXPECT_EQ(view.captured(1).toStdString(), DesktopEntryId()) << "the window's app_id";
-    const QRect screen = Rect(output, 1), window = Rect(view, 2);
-    EXPECT_TRUE(screen.contains(window)) << "the window, decoration included, on the output";
+    std::string appId;
+    const QRect window = ViewOf(scene, "Curvatrix", &appId);
+    ASSERT_TRUE(output.hasMatch() && !window.isEmpty()) << scene;
+    EXPECT_EQ(appId, DesktopEntryId()) << "the window's app_id";
+    EXPECT_TRUE(Rect(output, 1).contains(window)) << "the window, caption included, on the output";
 
     // The window's pixels: the drawing area shows whole, a solid block of its face.
-    const QRect area = FormDescription().InClientArea("PaintBox1");
     const std::string saveAs = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston.png";
-    // Its whole height but for the labels at its top: a quarter to spare.
-    auto block = [&](const QImage& Shot) {
-        return TallestBlock(Shot, window, 0xFFC0C0C0u, area.width());
-    };
-    QImage shot;
-    XSession::WaitUntil([&] {
-        shot = wayland.Screenshot(saveAs);
-        return !shot.isNull() && block(shot).height() >= area.height() * 3 / 4;
-    });
-    ASSERT_FALSE(shot.isNull()) << "no screenshot";
-    const QRect shown = block(shot);
-    ASSERT_GE(shown.height(), area.height() * 3 / 4)
-        << "the drawing area is not shown whole (its block is " << shown.height()
-        << " rows high); see " << saveAs;
+    const TShownWindow shown = Measure(wayland, window, saveAs);
+    ASSERT_FALSE(shown.Shot.isNull()) << "no screenshot";
+    ASSERT_FALSE(shown.Client.isEmpty()) << "the drawing area is not shown whole; see " << saveAs;
 
-    // The client area, where the drawing area's block puts it (the labels are at its top),
-    // lies inside a thin frame, the program's caption bar above it; Qt draws no decoration
-    // of its own around them. The window's pixels are device pixels at a ratio of 1.25
-    // (QT_FONT_DPI=120), where the form's edges fall a pixel either way.
-    const QSize clientSize(FormDescription().Root("ClientWidth"),
-                           FormDescription().Root("ClientHeight"));
-    const QRect client(shown.left() - area.left(), shown.bottom() - area.bottom(),
-                       clientSize.width(), clientSize.height());
-    const QMargins around(client.left() - window.left(), client.top() - window.top(),
-                          window.right() - client.right(), window.bottom() - client.bottom());
+    // Qt draws no decoration of its own around the client area and the caption bar.
+    const QMargins& around = shown.Around;
+    const QRect& client = shown.Client;
     EXPECT_GT(around.left(), 0) << "a frame line; see " << saveAs;
     EXPECT_LE(std::abs(around.right() - around.left()), 1) << around.right() << "; see " << saveAs;
     EXPECT_LE(std::abs(around.bottom() - around.left()), 1)
@@ -182,44 +274,153 @@ TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSi
     EXPECT_GT(around.top(), around.left() + 8) << "a caption bar above the client area";
     // The client area shows to its last column and row (a pixel in, as its edges round
     // either way): none of them has the frame's colour, the window's own inside the line.
-    const QRgb frame = shot.pixel(window.right() - 1, client.center().y());
+    const QRgb frame = shown.Shot.pixel(window.right() - 1, client.center().y());
     const QRect edges = client.adjusted(1, 1, -1, -1);
     int frameInEdges = 0;
     for (int y = edges.top(); y <= edges.bottom(); ++y)
-        frameInEdges += shot.pixel(edges.right(), y) == frame ? 1 : 0;
+        frameInEdges += shown.Shot.pixel(edges.right(), y) == frame ? 1 : 0;
     for (int x = edges.left(); x <= edges.right(); ++x)
-        frameInEdges += shot.pixel(x, edges.bottom()) == frame ? 1 : 0;
+        frameInEdges += shown.Shot.pixel(x, edges.bottom()) == frame ? 1 : 0;
     EXPECT_EQ(frameInEdges, 0) << "the client area is cut short; see " << saveAs;
     const std::string log = wayland.ProgramOutput();
     EXPECT_EQ(log.find("get_toplevel_decoration"), std::string::npos)
         << "the compositor was asked to decorate the window";
-
-    // The caption shows the title and one button at its right, Close; nothing else.
-    const QRect caption(window.left() + around.left(), window.top() + around.left(),
-                        window.width() - 2 * around.left(), around.top() - around.left());
-    // Inside the caption's own edges.
-    const QRect inside = caption.adjusted(3, 2, -3, -2);
-    const std::vector<std::pair<int, int>> marks = Marks(shot, inside, caption.height() / 2);
-    std::string seen;
-    for (const auto& [from, to] : marks)
-        seen += " " + std::to_string(from - caption.left()) + ".." +
-                std::to_string(to - caption.left());
-    ASSERT_EQ(marks.size(), 2u) << "the title and Close, at columns" << seen << "; see " << saveAs;
-    EXPECT_LT(marks.front().second, caption.right() - caption.height()) << "the title" << seen;
-    const int button = marks.back().second + 1 - marks.back().first;
-    EXPECT_GE(marks.back().second, inside.right() - caption.height() / 2) << "Close at the right";
-    EXPECT_LE(button, caption.height()) << "one button, " << button << " pixels wide" << seen;
+    ExpectOnlyClose(shown.Shot, shown.Caption, saveAs);
 
     // Fixed size: the same least and greatest size, the whole window's with its caption, so
     // the compositor neither resizes nor maximises it.
-    const QSize least = LastRequest(log, "xdg_toplevel@\\d+\\.set_min_size");
-    const QSize greatest = LastRequest(log, "xdg_toplevel@\\d+\\.set_max_size");
+    const auto [least, greatest] = SizeLimits(log, "Curvatrix");
     EXPECT_FALSE(least.isEmpty());
     EXPECT_EQ(least, greatest);
     EXPECT_EQ(least, window.size()) << "the whole window";
-    const QSize measured = clientSize.grownBy(around);
+    const QSize measured = client.size().grownBy(around);
     EXPECT_LE(std::abs(least.width() - measured.width()), 1) << "the client area's";
     EXPECT_LE(std::abs(least.height() - measured.height()), 1) << "the client area's";
+}
+
+// With input: weston in a window of an X session, driven with xdotool. The 31st point
+// brings up the Warning box, with the same caption: only Close, which closes it; dragging
+// the main window's caption moves the window; its Close ends the program as closing the
+// window does.
+TEST(OnWayland, TheWarningBoxOffersOnlyCloseAndTheCaptionsCloseAndMoveTheirWindows)
+{
+    REQUIRE_WAYLAND_TOOLS();
+    ASSERT_EQ(XSession::MissingTools(), "");
+    // A screen larger than weston's window, the pointer outside it: weston takes the
+    // pointer when it enters the window.
+    const QSize output(1024, 768);
+    XSession x("1280x1024x24");
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    x.MoveTo(output.width() + 100, output.height() + 100);
+    WaylandSession wayland(output.width(), output.height(), x.Display());
+    ASSERT_TRUE(wayland.Started()) << "weston did not start on " << x.Display();
+    ASSERT_TRUE(wayland.StartProgram(CURVATRIX_PROGRAM, "Curvatrix"))
+        << "the compositor shows no window; the program printed:\n"
+        << wayland.ProgramOutput().substr(0, 4000);
+    const std::string saveAs = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston-input.png";
+    const QRect window = ViewOf(wayland.SceneGraph(), "Curvatrix");
+    // The pointer out of the way, as weston shows it: on its desktop beside the window.
+    const QPoint rest((window.right() + output.width()) / 2,
+                      (window.bottom() + output.height()) / 2);
+    x.MoveTo(rest.x(), rest.y());
+    const TShownWindow shown = Measure(wayland, window, saveAs);
+    ASSERT_FALSE(shown.Client.isEmpty()) << "the drawing area is not shown whole; see " << saveAs;
+
+    // 31 points across the drawing area (Start is down from the start).
+    const std::string boxAs = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston-warning.png";
+    const QRect area =
+        FormDescription().InClientArea("PaintBox1").translated(shown.Client.topLeft());
+    // Each of the first 30 waits for its red marker, the pointer moved off it; the last
+    // for the box.
+    auto marked = [&](QPoint At) {
+        const QImage shot = wayland.Screenshot(boxAs);
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (!shot.isNull() &&
+                    (shot.pixel(At.x() + dx, At.y() + dy) | 0xFF000000u) == 0xFFFF0000u)
+                    return true;
+        return false;
+    };
+    // The pointer into the window first, until the program has it: its own cursor shows.
+    x.MoveTo(area.center().x(), area.center().y());
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+        const std::string scene = wayland.SceneGraph();
+        const QRegularExpressionMatch program =
+            QRegularExpression("role xdg_toplevel, PID (\\d+),[^\\n]*'Curvatrix'")
+                .match(QString::fromStdString(scene));
+        return program.hasMatch() &&
+               scene.find("role wl_pointer-cursor, PID " + program.captured(1).toStdString()) !=
+                   std::string::npos;
+    })) << "the program never had the pointer";
+    for (int i = 0; i < 31; ++i) {
+        const QPoint at(area.left() + area.width() * (1 + i % 8) / 10,
+                        area.top() + area.height() * (2 + i / 8) / 7);
+        ASSERT_TRUE(x.Xdotool(" mousemove " + std::to_string(at.x()) + " " +
+                              std::to_string(at.y()) + " click 1 mousemove " +
+                              std::to_string(rest.x()) + " " + std::to_string(rest.y())));
+        if (i < 30) {
+            ASSERT_TRUE(XSession::WaitUntil([&] { return marked(at); }))
+                << "no marker at point " << i + 1 << "; see " << boxAs;
+        }
+    }
+    QRect box;
+    XSession::WaitUntil([&] { return !(box = ViewOf(wayland.SceneGraph(), "Warning")).isEmpty(); });
+    if (box.isEmpty())
+        wayland.Screenshot(boxAs);
+    ASSERT_FALSE(box.isEmpty()) << "no Warning box after 31 points; see " << boxAs << "\n"
+                                << wayland.SceneGraph();
+
+    // The box: no decoration of Qt's, the caption's frame and height as the main window's,
+    // only Close, and a fixed size, its whole window's.
+    QImage shot;
+    QPoint close;
+    XSession::WaitUntil([&] {
+        shot = wayland.Screenshot(boxAs);
+        return !shot.isNull() && Marks(shot, CaptionOf(box, shown.Around).adjusted(3, 2, -3, -2),
+                                       shown.Caption.height() / 2)
+                                         .size() == 2;
+    });
+    ASSERT_FALSE(shot.isNull()) << "no screenshot";
+    close = ExpectOnlyClose(shot, CaptionOf(box, shown.Around), boxAs);
+    ASSERT_FALSE(close.isNull());
+    const auto [least, greatest] = SizeLimits(wayland.ProgramOutput(), "Warning");
+    EXPECT_FALSE(least.isEmpty());
+    EXPECT_EQ(least, greatest);
+    EXPECT_EQ(least, box.size()) << "the whole box";
+
+    // Its Close closes it, and only it.
+    x.Click(close.x(), close.y());
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+        return ViewOf(wayland.SceneGraph(), "Warning").isEmpty();
+    })) << "the Warning box stays after its Close";
+    EXPECT_TRUE(wayland.ProgramRunning());
+
+    // Dragging the main window's caption (left of its title) moves the window.
+    const QPoint grip(shown.Caption.left() + shown.Caption.width() / 8, shown.Caption.center().y());
+    const QPoint by(60, 40);
+    ASSERT_TRUE(x.Xdotool(" mousemove " + std::to_string(grip.x()) + " " +
+                          std::to_string(grip.y()) + " mousedown 1 sleep 0.1 mousemove " +
+                          std::to_string(grip.x() + by.x() / 2) + " " +
+                          std::to_string(grip.y() + by.y() / 2) + " sleep 0.1 mousemove " +
+                          std::to_string(grip.x() + by.x()) + " " +
+                          std::to_string(grip.y() + by.y()) + " sleep 0.1 mouseup 1"));
+    QRect moved;
+    XSession::WaitUntil([&] {
+        moved = ViewOf(wayland.SceneGraph(), "Curvatrix");
+        return moved.topLeft() == window.topLeft() + by;
+    });
+    EXPECT_EQ(moved.topLeft(), window.topLeft() + by) << "the window was not moved by its caption";
+    EXPECT_EQ(moved.size(), window.size());
+
+    // Its Close ends the program, with the exit code of a closed window.
+    x.MoveTo(rest.x(), rest.y());
+    const QPoint end =
+        ExpectOnlyClose(wayland.Screenshot(saveAs),
+                        shown.Caption.translated(moved.topLeft() - window.topLeft()), saveAs);
+    ASSERT_FALSE(end.isNull());
+    x.Click(end.x(), end.y());
+    EXPECT_EQ(wayland.WaitForExit(XSession::Timeout), std::optional<int>(0))
+        << "the program did not end by its caption's Close";
 }
 
 } // namespace
