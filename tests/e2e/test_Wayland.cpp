@@ -218,8 +218,10 @@ QPoint ExpectOnlyClose(const QImage& Shot, const QRect& Caption, const std::stri
     const std::vector<std::pair<int, int>> marks = Marks(Shot, inside, Caption.height() / 2);
     std::string seen;
     for (const auto& [from, to] : marks)
-        seen += " " + std::to_string(from - Caption.left()) + ".." +
-                std::to_string(to - Caption.left());
+        seen += QStringLiteral(" %1..%2")
+                    .arg(from - Caption.left())
+                    .arg(to - Caption.left())
+                    .toStdString();
     EXPECT_EQ(marks.size(), 2u) << "the title and Close, at columns" << seen << "; see " << SaveAs;
     if (marks.size() != 2)
         return QPoint();
@@ -355,9 +357,12 @@ TEST(OnWayland, TheWarningBoxOffersOnlyCloseAndTheCaptionsCloseAndMoveTheirWindo
     for (int i = 0; i < 31; ++i) {
         const QPoint at(area.left() + area.width() * (1 + i % 8) / 10,
                         area.top() + area.height() * (2 + i / 8) / 7);
-        ASSERT_TRUE(x.Xdotool(" mousemove " + std::to_string(at.x()) + " " +
-                              std::to_string(at.y()) + " click 1 mousemove " +
-                              std::to_string(rest.x()) + " " + std::to_string(rest.y())));
+        ASSERT_TRUE(x.Xdotool(QStringLiteral(" mousemove %1 %2 click 1 mousemove %3 %4")
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(rest.x())
+                                  .arg(rest.y())
+                                  .toStdString()));
         if (i < 30) {
             ASSERT_TRUE(XSession::WaitUntil([&] { return marked(at); }))
                 << "no marker at point " << i + 1 << "; see " << boxAs;
@@ -398,12 +403,16 @@ TEST(OnWayland, TheWarningBoxOffersOnlyCloseAndTheCaptionsCloseAndMoveTheirWindo
     // Dragging the main window's caption (left of its title) moves the window.
     const QPoint grip(shown.Caption.left() + shown.Caption.width() / 8, shown.Caption.center().y());
     const QPoint by(60, 40);
-    ASSERT_TRUE(x.Xdotool(" mousemove " + std::to_string(grip.x()) + " " +
-                          std::to_string(grip.y()) + " mousedown 1 sleep 0.1 mousemove " +
-                          std::to_string(grip.x() + by.x() / 2) + " " +
-                          std::to_string(grip.y() + by.y() / 2) + " sleep 0.1 mousemove " +
-                          std::to_string(grip.x() + by.x()) + " " +
-                          std::to_string(grip.y() + by.y()) + " sleep 0.1 mouseup 1"));
+    const QPoint half = grip + by / 2, there = grip + by;
+    ASSERT_TRUE(x.Xdotool(QStringLiteral(" mousemove %1 %2 mousedown 1 sleep 0.1 mousemove %3 %4 "
+                                         "sleep 0.1 mousemove %5 %6 sleep 0.1 mouseup 1")
+                              .arg(grip.x())
+                              .arg(grip.y())
+                              .arg(half.x())
+                              .arg(half.y())
+                              .arg(there.x())
+                              .arg(there.y())
+                              .toStdString()));
     QRect moved;
     XSession::WaitUntil([&] {
         moved = ViewOf(wayland.SceneGraph(), "Curvatrix");

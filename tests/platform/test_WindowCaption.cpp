@@ -15,7 +15,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -229,6 +231,22 @@ TEST(WindowCaption, TheClientAreaKeepsItsSizeItsContentAndEveryControlsPlace)
     EXPECT_FALSE(t.Caption()->geometry().intersects(area));
     EXPECT_EQ(window->minimumSize(), area.size().grownBy(around));
     EXPECT_EQ(window->maximumSize(), area.size().grownBy(around));
+}
+
+TEST(WindowCaption, AWindowThatDoesNotFitIsShownOnTheScreenCaptionIncluded)
+{
+    const TOnWayland onWayland;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TestForm t;
+    t.Form->SetBounds(area.right() - 100, area.bottom() - 50, 320, 200);
+    t.Show();
+    QWidget* window = t.Window();
+    const QMargins frame = window->windowHandle()->frameMargins();
+    EXPECT_EQ(QPoint(t.Form->Left(), t.Form->Top()),
+              QPoint(area.right() + 1 - window->width() - frame.left() - frame.right(),
+                     area.bottom() + 1 - window->height() - frame.top() - frame.bottom()))
+        << "the caption and the frame inside the area too";
+    EXPECT_EQ(window->pos(), QPoint(t.Form->Left(), t.Form->Top()));
 }
 
 // Records the close events that reach a window and accepts them or not.
