@@ -1028,11 +1028,12 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
     const bool oneToOne = toDevice.type() <= QTransform::TxScale &&
                           qFuzzyCompare(toDevice.m11(), dpr) && qFuzzyCompare(toDevice.m22(), dpr);
     QRegion shown;
-    QRegion device;
+    std::vector<QRect> device;
+    device.reserve(static_cast<size_t>(Region.rectCount()));
     for (const QRect& asked : Region.intersected(ClientRect())) {
         const QRect r = asked.adjusted(-more, -more, more, more).intersected(ClientRect());
         if (oneToOne) {
-            device += Covering(r, dpr).intersected(FSurface.rect());
+            device.push_back(Covering(r, dpr).intersected(FSurface.rect()));
         } else {
             Target.drawImage(QRectF(r), FSurface,
                              QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
@@ -1053,7 +1054,8 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
     }
 }
 
-void TWinControl::CopyOneToOne(QPainter& Target, const QRegion& Device, QPoint Offset) const
+void TWinControl::CopyOneToOne(QPainter& Target, const std::vector<QRect>& Device,
+                               QPoint Offset) const
 {
     // Into the memory Target paints, where it is an image of 32-bit pixels (a raster
     // backing store): the surface's pixels are opaque, so they are the same in each of
@@ -1066,13 +1068,20 @@ void TWinControl::CopyOneToOne(QPainter& Target, const QRegion& Device, QPoint O
         const QImage::Format format = image->format();
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
             format == QImage::Format_ARGB32_Premultiplied) {
-            // Only what the paint may change: its clip on the screen, in device pixels.
+            // Only what the paint may change: its clip on the screen, in device pixels (the
+            // rectangles may overlap; what two of them copy is the same).
             const QRegion system = engine->systemClip();
-            QRegion to = Device.translated(Offset).intersected(image->rect());
-            if (!system.isEmpty())
-                to &= system;
-            for (const QRect& r : to)
-                CopyPixelsTo(FSurface, *image, r.translated(-Offset), r.topLeft());
+            for (const QRect& d : Device) {
+                const QRect r = d.translated(Offset).intersected(image->rect());
+                if (system.isEmpty()) {
+                    CopyPixelsTo(FSurface, *image, r.translated(-Offset), r.topLeft());
+                    continue;
+                }
+                for (const QRect& s : system) {
+                    if (const QRect to = r.intersected(s); !to.isEmpty())
+                        CopyPixelsTo(FSurface, *image, to.translated(-Offset), to.topLeft());
+                }
+            }
             return;
         }
     }

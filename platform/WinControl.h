@@ -164,7 +164,7 @@ private:
     void RenderInvalid();
     // Copies Device (device pixels of the surface) onto Target's device, the surface's
     // top-left at Offset there.
-    void CopyOneToOne(QPainter& Target, const QRegion& Device, QPoint Offset) const;
+    void CopyOneToOne(QPainter& Target, const std::vector<QRect>& Device, QPoint Offset) const;
     // Posts the request to show the changes, once until it is delivered; Device is where
     // the change is.
     void RequestShow(const QRect& Device);
