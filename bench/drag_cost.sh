@@ -14,7 +14,10 @@
 # With --ratios, the same drag in the real window at device pixel ratios 1, 1.25, 1.5 and
 # 2 (Qt's scale factor; the window keeps its design layout), taking turns in each round,
 # and each ratio's cost of a motion against the cost at 1; then a move of the drag in
-# process at each ratio (bench_drawing), which a loaded machine moves less:
+# process at each ratio (bench_drawing), which a loaded machine moves less. The showcase
+# stands still there (drag_probe --still): the animation costs about as much CPU a second
+# as the drag, and taking its share out by what it cost before the press left figures
+# that moved by half from round to round; STILL=0 keeps it moving and takes its share out:
 #
 #   bash bench/drag_cost.sh --ratios [MOVES [INTERVAL_MS [ROUNDS]]]
 #
@@ -61,15 +64,16 @@ steps() {
   printf '%s\n' mouseup 1
 }
 
-# drag PROGRAM [TREE]: runs it (from TREE, default BUILD), waits for its "ready X Y",
-# leaves it alone for a while, drags, and prints its report.
+# drag PROGRAM [TREE [ARGS...]]: runs it (from TREE, default BUILD, with ARGS), waits for
+# its "ready X Y", leaves it alone for a while, drags, and prints its report.
 drag() {
-  local out pid x y
+  local out pid x y program=$1 from=${2:-$BUILD}
+  shift $(($# < 2 ? $# : 2))
   out=$(mktemp)
-  "${2:-$BUILD}/bench/$1" >"$out" 2>/dev/null &
+  "$from/bench/$program" "$@" >"$out" 2>/dev/null &
   pid=$!
   until grep -q '^ready ' "$out"; do
-    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before it was ready" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "$program ended before it was ready" >&2; exit 1; }
     sleep 0.05
   done
   read -r _ x y < <(grep '^ready ' "$out")
@@ -88,6 +92,8 @@ echo "moves sent $moves, one every $interval ms; $idle s without input before ea
 if [ -n "$by_ratio" ]; then
   # Each round's ratios against its own ratio 1 as well: a loaded machine moves whole
   # rounds more than it moves one ratio against another within a round.
+  still=(--still)
+  [ "${STILL:-1}" = 0 ] && still=()
   builds=(new)
   declare -A tree=([new]=$BUILD)
   if [ -n "$baseline" ]; then
@@ -101,7 +107,7 @@ if [ -n "$by_ratio" ]; then
     line="round $round:"
     for r in "${ratios[@]}"; do
       for b in "${order[@]}"; do
-        report=$(QT_SCALE_FACTOR=$r drag drag_probe "${tree[$b]}")
+        report=$(QT_SCALE_FACTOR=$r drag drag_probe "${tree[$b]}" "${still[@]}")
         us=$(field 'without the idle' <<<"$report")
         net[$b,$r]+="$us "
         [ "$r" = 1 ] && first[$b]=$us

@@ -802,8 +802,9 @@ void TWinControl::RequestShow(const QRect& Device)
         return;
     FShowPosted = true;
     // Qt is asked at once for the tile where the change is, so that its repaint request
-    // is queued: the comparison, posted at a higher priority, comes before it and adds
-    // the other tiles that changed, and one repaint shows them all.
+    // is queued: the request to show the changes, posted at a higher priority than Qt
+    // gives its own, comes before it and adds the other tiles that changed, and one
+    // repaint shows them all.
     const QRect at = Device.intersected(FSurface.rect());
     if (!at.isEmpty()) {
         const int side = 1 << TTiles::Shift;

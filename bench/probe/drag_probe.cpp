@@ -6,9 +6,13 @@
 //   drag_probe        prints "ready X Y" (the screen position of the dragged point) once
 //                     the window is shown, reports when the drag's button is released,
 //                     and ends
+//   drag_probe --still  the same with the showcase standing still (the turning label's
+//                     timer off, the ball, the pictures and the marquee stopped), so that
+//                     the CPU time is the drag's alone and needs no idle share taken out
 //
 // It reads the display from the environment like any Qt program: run it under Xvfb with
 // QT_QPA_PLATFORM=xcb, at any scale factor (QT_SCALE_FACTOR).
+#include <cstring>
 #include <string>
 
 #include <QApplication>
@@ -18,6 +22,9 @@
 #include "bench/probe/Counters.h"
 #include "bench/probe/DragPicture.h"
 #include "bench/probe/DragRun.h"
+#include "components/BouncImg.h"
+#include "components/Mvball.h"
+#include "components/Rot3DLbl.h"
 #include "platform/Application.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
@@ -25,6 +32,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/SpeedButton.h"
 #include "platform/SurfaceWidget.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -53,13 +61,25 @@ void SetUpPicture()
 
 } // namespace
 
-int main(int, char** argv)
+// The showcase stopped, as it stands.
+void StopShowcase()
+{
+    Form1->Timer1->SetEnabled(false);
+    Form1->MovingBall1->SetContinuous(false);
+    Form1->BouncingImage1->SetContinuous(false);
+    Form1->BouncingImage2->SetContinuous(false);
+    Form1->Rotateable3DLabel3->SetContinuous(false);
+}
+
+int main(int argc, char** argv)
 {
     TApplication application(argv[0]);
     Probe::TPaintCounter paints(&SurfaceName);
     qApp->installEventFilter(&paints);
     application.CreateForm(Form1);
     SetUpPicture();
+    if (argc > 1 && std::strcmp(argv[1], "--still") == 0)
+        StopShowcase();
 
     // The handlers the form description bound, wrapped: the drag is the stretch in which
     // a press has picked a point.
