@@ -135,10 +135,9 @@ QPoint PosOf(const QMouseEvent& E)
 
 // The record of a surface that keeps its painted picture, in square tiles of device
 // pixels. For each tile: the runs drawn straight onto it since it was last painted or
-// put back, in order; the runs the screen was last shown over the painted picture; and
-// whether it changed since. The surface's pixels of a tile are the painted picture with
-// its runs written over it, unless the tile was drawn on otherwise (a painter), which no
-// runs describe.
+// put back, in order, and whether the screen shows its pixels as they are. The surface's
+// pixels of a tile are the painted picture with its runs written over it, unless the tile
+// was drawn on otherwise (a painter) or too often, which no runs describe.
 //
 // Putting a tile back is lazy: its runs are kept as what lies under the next ones, and
 // when the tile is next needed, runs drawn since that equal them have left the pixels as
@@ -162,7 +161,7 @@ public:
         FRows = (FHeight + (1 << Shift) - 1) >> Shift;
         FTiles.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows), TTile{});
         for (TTile& t : FTiles)
-            t.Flags = Changed | Repainted;
+            t.Flags = Changed;
     }
 
     // Device lies inside the surface.
@@ -178,6 +177,9 @@ public:
                     t.Drawn.clear();
                     t.Flags |= Opaque;
                 }
+                // Put back lazily, the tile is as shown or not by its runs once settled.
+                if (!(t.Flags & Under))
+                    t.Flags &= ~AsShown;
                 if (!(t.Flags & Opaque)) {
                     const TBox tile = TileBox(column, row);
                     t.Drawn.push_back(
@@ -196,7 +198,7 @@ public:
         Visit(Device, [&](TTile& T, const TBox& Tile) {
             Settle(T, Tile);
             T.Drawn.clear();
-            T.Flags |= Opaque | Changed;
+            T.Flags = (T.Flags | Opaque | Changed) & ~AsShown;
         });
     }
 
@@ -225,7 +227,7 @@ public:
                     T.Flags &= ~Opaque;
                 else
                     T.Flags |= Opaque;
-                T.Flags |= Changed;
+                T.Flags = (T.Flags | Changed) & ~AsShown;
                 return;
             }
             if (T.Drawn.empty() && !(T.Flags & Under))
@@ -233,6 +235,7 @@ public:
             Settle(T, Tile);
             T.Under.swap(T.Drawn);
             T.Drawn.clear();
+            T.Flags = (T.Flags & AsShown) ? (T.Flags | UnderShown) : (T.Flags & ~UnderShown);
             T.Flags |= Under | Changed;
         });
     }
@@ -251,7 +254,7 @@ public:
                 T.Drawn.clear();
                 T.Flags |= Opaque;
             }
-            T.Flags |= Repainted | Changed;
+            T.Flags = (T.Flags | Changed) & ~AsShown;
         });
     }
 
@@ -267,16 +270,10 @@ public:
                 TTile& t = *tile;
                 const TBox box = TileBox(column, row);
                 Settle(t, box);
-                const bool same = (t.Flags & ShownKnown) && !(t.Flags & (Opaque | Repainted)) &&
-                                  SameRuns(t.Shown, t.Drawn);
-                t.Flags &= ~(Changed | Repainted);
-                if (same)
+                t.Flags &= ~Changed;
+                if (t.Flags & AsShown)
                     continue;
-                t.Shown = t.Drawn;
-                if (t.Flags & Opaque)
-                    t.Flags &= ~ShownKnown;
-                else
-                    t.Flags |= ShownKnown;
+                t.Flags |= AsShown;
                 Shown(box.Rect());
             }
         }
@@ -284,11 +281,11 @@ public:
 
 private:
     enum : uint8_t {
-        Changed = 1,     // since the screen was last given the tile
-        Opaque = 2,      // drawn on by a painter: no runs describe it
+        Changed = 1,     // since it was last looked at for the screen
+        Opaque = 2,      // drawn on by a painter, or too often: no runs describe it
         Under = 4,       // put back lazily: Under lies under Drawn
-        Repainted = 8,   // its painted picture changed
-        ShownKnown = 16, // the screen shows the painted picture with Shown over it
+        AsShown = 8,     // the screen shows its pixels as they are (unless Under)
+        UnderShown = 16, // put back lazily from pixels the screen showed
     };
     // A rectangle by its inclusive edges.
     struct TBox
@@ -319,7 +316,6 @@ private:
     {
         std::vector<TRun> Drawn;
         std::vector<TRun> Under;
-        std::vector<TRun> Shown;
         uint8_t Flags = 0;
     };
 
@@ -362,10 +358,14 @@ private:
         if (!(T.Flags & Under))
             return;
         T.Flags &= ~Under;
-        if (!SameRuns(T.Drawn, T.Under)) {
+        if (SameRuns(T.Drawn, T.Under)) {
+            // The pixels the tile had when it was put back.
+            T.Flags = (T.Flags & UnderShown) ? (T.Flags | AsShown) : (T.Flags & ~AsShown);
+        } else {
             CopyPixels(FPainted, FSurface, Tile.Rect());
             for (const TRun& r : T.Drawn)
                 FillPixels(FSurface, r.Box.Rect(), r.Color);
+            T.Flags &= ~AsShown;
         }
         T.Under.clear();
     }

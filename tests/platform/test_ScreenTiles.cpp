@@ -116,6 +116,7 @@ struct ChangeCase
     const char* Name;
     Frame Before;
     Frame After;
+    int Times = 1; // After is drawn so often before the event loop runs
 };
 
 // A zigzag of steep lines with markers, as the polygon of a curve is drawn.
@@ -145,6 +146,7 @@ Frame Scribble(int First, int Count)
 const ChangeCase ChangeCases[] = {
     {"OneLineEndsAPixelFurther", Zigzag(0), Zigzag(1)},
     {"NothingChanges", Zigzag(0), Zigzag(0)},
+    {"TheChangeDrawnTwiceBeforeTheScreenIsShownIt", Zigzag(0), Zigzag(1), 2},
     {"AllGoes", Zigzag(0), {}},
     {"DrawnOnAnEmptyArea", {}, Zigzag(0)},
     // The same runs of pixels, written in the other order: the crossing takes the other
@@ -181,7 +183,8 @@ TEST_P(ScreenTiles, TheScreenShowsThePictureDrawnAfresh)
     Area area;
     area.Draw(c.Before);
     ASSERT_TRUE(Same(area.Screen(), area.Panel->SurfaceImage())) << "before the change";
-    area.Draw(c.After);
+    for (int i = 0; i < c.Times; ++i)
+        area.Draw(c.After);
     const QImage shown = area.Screen();
 
     Area fresh;
