@@ -148,9 +148,19 @@ void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
     const QRect r = Meet(DeviceRun(T, Run), T.Clip);
     if (T.Runs && !r.isEmpty())
         T.Runs->Written(r, Color);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(T.Bits + y * T.BytesPerLine);
-        std::fill_n(line + r.left(), r.width(), Color);
+    if (r.isEmpty())
+        return;
+    uchar* row = T.Bits + r.top() * T.BytesPerLine + qsizetype{r.left()} * 4;
+    const int width = r.width();
+    // Most runs of a line are one or two device pixels across and many long.
+    for (int y = r.top(); y <= r.bottom(); ++y, row += T.BytesPerLine) {
+        auto* p = reinterpret_cast<QRgb*>(row);
+        if (width <= 2) {
+            p[0] = Color;
+            p[width - 1] = Color;
+        } else {
+            std::fill_n(p, width, Color);
+        }
     }
 }
 
