@@ -146,10 +146,12 @@ QRect CanvasClip(const TCanvas::TPixelTarget& T)
 void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
     const QRect r = Meet(DeviceRun(T, Run), T.Clip);
-    if (T.Runs && !r.isEmpty())
-        T.Runs->Written(r, Color);
     if (r.isEmpty())
         return;
+    if (T.Runs) {
+        T.Runs->Write(r, Color);
+        return;
+    }
     uchar* row = T.Bits + r.top() * T.BytesPerLine + qsizetype{r.left()} * 4;
     const int width = r.width();
     // Most runs of a line are one or two device pixels across and many long.

@@ -53,12 +53,13 @@ public:
     // Origin is the canvas's (0, 0) in pixels of the memory (device pixels over Ratio),
     // Clip the device pixels the canvas may draw on. A pixel of the canvas takes the device
     // pixels a painter at that ratio fills for it: each of its edges falls on the device
-    // position it scales to, rounded. Runs, when given, is told of every rectangle of
-    // device pixels written and its colour, in the order they are written.
+    // position it scales to, rounded. Runs, when given, writes every rectangle of device
+    // pixels of a colour instead, in order, and may keep a record of them in place of the
+    // pixels for a while.
     class TRunSink
     {
     public:
-        virtual void Written(const QRect& Device, QRgb Color) = 0;
+        virtual void Write(const QRect& Device, QRgb Color) = 0;
 
     protected:
         ~TRunSink() = default;

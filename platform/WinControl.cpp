@@ -139,10 +139,10 @@ QPoint PosOf(const QMouseEvent& E)
 // pixels of a tile are the painted picture with its runs written over it, unless the tile
 // was drawn on otherwise (a painter) or too often, which no runs describe.
 //
-// Putting a tile back is lazy: its runs are kept as what lies under the next ones, and
-// when the tile is next needed, runs drawn since that equal them have left the pixels as
-// they were (writing the same runs again over them changes nothing); only a tile whose
-// runs differ is put back from the painted picture and its new runs written again.
+// Putting a tile back is lazy: its pixels stay, its runs are kept as what lies under them,
+// and the runs drawn since are recorded, not written. When the tile is next needed (shown,
+// painted over, read), runs equal to those under them leave its pixels as they are; only
+// a tile whose runs differ is put back from the painted picture and its new runs written.
 class TWinControl::TTiles final : public TCanvas::TRunSink
 {
 public:
@@ -165,7 +165,9 @@ public:
     }
 
     // Device lies inside the surface.
-    void Written(const QRect& Device, QRgb Color) override
+    // Writes a run of Color over Device, which lies inside the surface, and records it. A
+    // tile put back lazily is only recorded: it is written, if at all, when it settles.
+    void Write(const QRect& Device, QRgb Color) override
     {
         const TBox d = BoxOf(Device);
         for (int row = d.Top >> Shift; row <= (d.Bottom >> Shift); ++row) {
@@ -177,15 +179,12 @@ public:
                     t.Drawn.clear();
                     t.Flags |= Opaque;
                 }
-                // Put back lazily, the tile is as shown or not by its runs once settled.
-                if (!(t.Flags & Under))
+                const TBox piece = d.Intersected(TileBox(column, row));
+                if (!(t.Flags & Opaque))
+                    t.Drawn.push_back({piece, Color});
+                if (!(t.Flags & Under)) {
                     t.Flags &= ~AsShown;
-                if (!(t.Flags & Opaque)) {
-                    const TBox tile = TileBox(column, row);
-                    t.Drawn.push_back(
-                        {{std::max(d.Left, tile.Left), std::max(d.Top, tile.Top),
-                          std::min(d.Right, tile.Right), std::min(d.Bottom, tile.Bottom)},
-                         Color});
+                    FillPixels(FSurface, piece.Rect(), Color);
                 }
                 t.Flags |= Changed;
             }
