@@ -20,6 +20,7 @@
 #include "platform/Panel.h"
 
 #include "../support/NamedRows.h"
+#include "../support/PaintWatch.h"
 
 namespace {
 
@@ -196,18 +197,6 @@ TEST_P(ScreenTiles, TheScreenShowsThePictureDrawnAfresh)
 
 INSTANTIATE_TEST_SUITE_P(Changes, ScreenTiles, ::testing::ValuesIn(ChangeCases),
                          TestRows::CaseName);
-
-// The parts of a widget that paint events asked for.
-struct PaintWatch : QObject
-{
-    QRegion Painted;
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            Painted += static_cast<QPaintEvent*>(Event)->region();
-        return false;
-    }
-};
 
 qint64 AreaOf(const QRegion& Region)
 {

@@ -18,6 +18,7 @@
 #include "platform/SpeedButton.h"
 
 #include "../support/NamedRows.h"
+#include "../support/PaintWatch.h"
 
 namespace {
 
@@ -80,18 +81,6 @@ struct Surface
     }
 
     QWidget* W() { return Panel->Widget(); }
-};
-
-// The parts of a widget that paint events asked for.
-struct PaintWatch : QObject
-{
-    QRegion Painted;
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            Painted += static_cast<QPaintEvent*>(Event)->region();
-        return false;
-    }
 };
 
 TEST(SurfaceCopy, OnlyTheAskedRegionReachesTheScreen)
