@@ -164,7 +164,6 @@ public:
             t.Flags = Changed;
     }
 
-    // Device lies inside the surface.
     // Writes a run of Color over Device, which lies inside the surface, and records it. A
     // tile put back lazily is only recorded: it is written, if at all, when it settles.
     void Write(const QRect& Device, QRgb Color) override
