@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/DevicePixels.h"
+
 namespace {
 
 QColor Rgb(TColor Color)
@@ -46,14 +48,6 @@ QString Latin1(const std::string& Text)
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-// A rectangle's part inside another, without a call into Qt: it runs for every run of
-// pixels drawn.
-QRect Meet(const QRect& A, const QRect& B)
-{
-    return QRect(QPoint(std::max(A.left(), B.left()), std::max(A.top(), B.top())),
-                 QPoint(std::min(A.right(), B.right()), std::min(A.bottom(), B.bottom())));
-}
-
 // The pixels of a line from From toward To, To itself left out, stepped from From
 // whichever way the line runs (QPainter orders the ends itself and would leave out the
 // wrong one for lines running left or up). Runs of pixels along the major axis go to
@@ -75,7 +69,7 @@ void LinePixels(QPoint From, QPoint To, const QRect& Clip, FillRunFn&& FillRun)
             return;
         QRect r = horizontal ? QRect(sx > 0 ? runX : runX - runLength + 1, runY, runLength, 1)
                              : QRect(runX, sy > 0 ? runY : runY - runLength + 1, 1, runLength);
-        r = Meet(r, Clip);
+        r = DevicePixels::Meet(r, Clip);
         if (!r.isEmpty())
             FillRun(r);
         runLength = 0;
@@ -113,64 +107,30 @@ void DrawLinePixels(QPainter& P, QPoint From, QPoint To, const QColor& Color)
     LinePixels(From, To, clip, [&](const QRect& Run) { P.fillRect(Run, Color); });
 }
 
-// Run (canvas pixels) in the target's device pixels, as a painter at the target's ratio
-// fills it: the painter maps the rectangle through its transform (the canvas's origin,
-// then the ratio) and rounds each edge; the same arithmetic in the same order gives the
-// same device pixels.
-QRect DeviceRun(const TCanvas::TPixelTarget& T, const QRect& Run)
-{
-    if (T.Ratio == 1.0)
-        return Run.translated(T.Origin);
-    const qreal s = T.Ratio;
-    const qreal x = s * Run.x() + s * T.Origin.x();
-    const qreal y = s * Run.y() + s * T.Origin.y();
-    const int left = qRound(x), top = qRound(y);
-    const int right = qRound(x + s * Run.width()), bottom = qRound(y + s * Run.height());
-    return QRect(left, top, right - left, bottom - top);
-}
-
 // The canvas pixels that may have device pixels inside the target's clip.
 QRect CanvasClip(const TCanvas::TPixelTarget& T)
 {
-    if (T.Ratio == 1.0)
-        return T.Clip.translated(-T.Origin);
-    const qreal s = T.Ratio;
-    const QPoint topLeft(static_cast<int>(std::floor(T.Clip.left() / s)) - 1,
-                         static_cast<int>(std::floor(T.Clip.top() / s)) - 1);
-    const QPoint bottomRight(static_cast<int>(std::ceil((T.Clip.right() + 1) / s)),
-                             static_cast<int>(std::ceil((T.Clip.bottom() + 1) / s)));
-    return QRect(topLeft, bottomRight).translated(-T.Origin);
+    return DevicePixels::Around(T.Clip, T.Ratio).translated(-T.Origin);
 }
 
-// Fills Run, in the canvas's coordinates, in memory, as far as the target's clip lets it.
-void FillPixels(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
+// Fills Run, in the canvas's coordinates, in memory, as far as the target's clip lets it:
+// the device pixels a painter at the target's ratio fills for it.
+void WriteRun(const TCanvas::TPixelTarget& T, const QRect& Run, QRgb Color)
 {
-    const QRect r = Meet(DeviceRun(T, Run), T.Clip);
+    const QRect r = DevicePixels::Meet(DevicePixels::Filled(Run, T.Origin, T.Ratio), T.Clip);
     if (r.isEmpty())
         return;
-    if (T.Runs) {
+    if (T.Runs)
         T.Runs->Write(r, Color);
-        return;
-    }
-    uchar* row = T.Bits + r.top() * T.BytesPerLine + qsizetype{r.left()} * 4;
-    const int width = r.width();
-    // Most runs of a line are one or two device pixels across and many long.
-    for (int y = r.top(); y <= r.bottom(); ++y, row += T.BytesPerLine) {
-        auto* p = reinterpret_cast<QRgb*>(row);
-        if (width <= 2) {
-            p[0] = Color;
-            p[width - 1] = Color;
-        } else {
-            std::fill_n(p, width, Color);
-        }
-    }
+    else
+        DevicePixels::FillPixels(T.Bits, T.BytesPerLine, r, Color);
 }
 
 // The same pixels written straight into memory: a painter call per run costs hundreds of
 // times the few pixels a run of a curve has.
 void DrawLinePixels(const TCanvas::TPixelTarget& T, QPoint From, QPoint To, QRgb Color)
 {
-    LinePixels(From, To, CanvasClip(T), [&](const QRect& Run) { FillPixels(T, Run, Color); });
+    LinePixels(From, To, CanvasClip(T), [&](const QRect& Run) { WriteRun(T, Run, Color); });
 }
 
 // The classic midpoint ellipse inscribed in Box (both corners inclusive), row by row:
@@ -380,8 +340,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
                              (!fill || brush.alpha() == 255) && PixelTarget(target)) {
         const QRect clip = CanvasClip(target);
         EllipseRuns(box, outline, fill, [&](const QRect& Run, TEllipsePart Part) {
-            if (const QRect r = Meet(Run, clip); !r.isEmpty())
-                FillPixels(target, r, Part == TEllipsePart::Outline ? pen.rgba() : brush.rgba());
+            if (const QRect r = DevicePixels::Meet(Run, clip); !r.isEmpty())
+                WriteRun(target, r, Part == TEllipsePart::Outline ? pen.rgba() : brush.rgba());
         });
         return;
     }
