@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/Accessible.h"
+#include "platform/Surface.h"
 #include "platform/WinControl.h"
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,
@@ -17,10 +18,10 @@ private:
     {
         if (QPainter* p = Attached())
             return p;
-        TWinControl* parent = DirectParent();
-        if (!parent)
+        TSurface* surface = DirectSurface();
+        if (!surface)
             return nullptr;
-        FDirect.emplace(*parent, *FControl);
+        FDirect.emplace(*surface, *FControl);
         if (!FDirect->Painter())
             FDirect.reset();
         return FDirect ? FDirect->Painter() : nullptr;
@@ -30,19 +31,20 @@ private:
 
     bool PixelTarget(TPixelTarget& Target) override
     {
-        TWinControl* parent = DirectParent();
-        return parent && parent->DirectPixels(*FControl, Target);
+        TSurface* surface = DirectSurface();
+        return surface && surface->DirectPixels(*FControl, Target);
     }
 
-    // The parent drawn on straight: outside painting, while the control shows.
-    TWinControl* DirectParent() const
+    // The parent's surface drawn on straight: outside painting, while the control shows.
+    TSurface* DirectSurface() const
     {
-        return Attached() || !FControl->Visible() ? nullptr : FControl->Parent();
+        TWinControl* parent = Attached() || !FControl->Visible() ? nullptr : FControl->Parent();
+        return parent ? parent->Surface() : nullptr;
     }
 
     TGraphicControl* FControl;
     // The parent's painter, held open for one operation drawn straight on.
-    std::optional<TWinControl::TDirectPainter> FDirect;
+    std::optional<TSurface::TDirectPainter> FDirect;
 };
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
@@ -85,10 +87,12 @@ void TGraphicControl::SetParent(TWinControl* Value)
 void TGraphicControl::Invalidate()
 {
     // What lies below a control that draws nothing stays as it is painted.
-    if (DrawsNothing() && Parent() && !Destroying())
-        Parent()->InvalidateDrawnOn(*this);
-    else
+    if (DrawsNothing() && Parent() && !Destroying()) {
+        if (TSurface* surface = Parent()->Surface())
+            surface->InvalidateDrawnOn(*this);
+    } else {
         TControl::Invalidate();
+    }
 }
 
 void TGraphicControl::SetTabStop(bool Value)
