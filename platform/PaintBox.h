@@ -1,25 +1,18 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <QPoint>
 
 #include "platform/GraphicControl.h"
+#include "platform/KeyCursor.h"
 
 // An area to draw on through its canvas. It draws nothing of its own: without an
 // OnPaint handler a repaint leaves its parent's background there.
 //
-// As a tab stop it is worked from the keyboard through a cursor of its own, a small
-// crosshair drawn over the area while it has the focus (with a focus rectangle), never
-// into the drawing. The cursor starts at the centre; the arrow keys move it by a pixel,
-// with Shift by ten, inside the area; a mouse press moves it to the press. Space or
-// Return is a left press and release at the cursor, through the same mouse events a
-// mouse gives, unless OnKeyHold, asked after the press, holds the button: then the arrow
-// keys move with the button down, Space or Return releases it where the cursor is, and
-// Escape moves back to where the hold began and releases there.
+// As a tab stop it is worked from the keyboard through a cursor of its own (TKeyCursor).
 class TPaintBox : public TGraphicControl
 {
 public:
@@ -35,10 +28,10 @@ public:
     // The parts a screen reader lists as the area's children.
     std::function<std::vector<TAccessibleItem>()> OnAccessibleItems;
 
-    QPoint KeyCursor() const;
+    QPoint KeyCursor() const { return FKeyCursor.Pos(); }
     // Moves the cursor, held inside the area.
-    void SetKeyCursor(QPoint Value);
-    bool KeyHolding() const { return FKeyHolding; }
+    void SetKeyCursor(QPoint Value) { FKeyCursor.SetPos(Value); }
+    bool KeyHolding() const { return FKeyCursor.Holding(); }
 
     void Paint() override;
     bool DrawsNothing() const override { return !OnPaint; }
@@ -56,14 +49,5 @@ public:
     std::vector<TAccessibleItem> AccessibleItems() const override;
 
 private:
-    void KeyPress();
-    void KeyRelease(QPoint At);
-    // P moved the least that it lies inside the area.
-    QPoint Inside(QPoint P) const;
-    // The part of the area the cursor's crosshair covers.
-    QRect CursorRect() const;
-
-    std::optional<QPoint> FKeyCursor; // the centre until set
-    bool FKeyHolding = false;
-    QPoint FHoldFrom;
+    TKeyCursor FKeyCursor{*this};
 };
