@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+
 namespace DevicePixels {
 
 QRect Covering(const QRect& Rect, qreal Ratio)
@@ -37,6 +41,15 @@ void CopyPixels(const QImage& From, QImage& To, const QRect& Rect, QPoint At)
     uchar* to = To.scanLine(At.y()) + qsizetype{At.x()} * 4;
     for (int y = 0; y < Rect.height(); ++y, from += fromLine, to += toLine)
         std::memcpy(to, from, bytes);
+}
+
+void ClipToDevice(QPainter& Painter, const QRegion& Device, Qt::ClipOperation Operation)
+{
+    const QTransform world = Painter.worldTransform();
+    const qreal ratio = Painter.device()->devicePixelRatioF();
+    Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    Painter.setClipRegion(Device, Operation);
+    Painter.setWorldTransform(world);
 }
 
 } // namespace DevicePixels

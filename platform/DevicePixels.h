@@ -6,6 +6,9 @@
 #include <QPoint>
 #include <QRect>
 
+class QPainter;
+class QRegion;
+
 // Device pixels, shared by the retained surface and the canvas that writes into it. At a
 // fractional device pixel ratio the edges of a rectangle in pixels fall between device
 // pixels: a painter rounds each edge of what it fills to the nearest device position,
@@ -99,5 +102,9 @@ inline void CopyPixels(const QImage& From, QImage& To, const QRect& Rect)
 {
     CopyPixels(From, To, Rect, Rect.topLeft());
 }
+
+// Sets Painter's clip to Device, in device pixels of what it paints on, whatever its
+// transform.
+void ClipToDevice(QPainter& Painter, const QRegion& Device, Qt::ClipOperation Operation);
 
 } // namespace DevicePixels

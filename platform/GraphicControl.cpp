@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/Accessible.h"
-#include "platform/Surface.h"
 #include "platform/WinControl.h"
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,

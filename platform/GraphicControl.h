@@ -12,12 +12,13 @@ class QPainter;
 #include "platform/Accessible.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
+#include "platform/Surface.h"
 
 // A control without a window of its own: its parent paints it into the parent's
 // surface, in z-order, by calling Paint with the canvas set up on the control's
 // rectangle. Outside Paint the canvas draws straight onto the parent's surface,
 // clipped to the control.
-class TGraphicControl : public TControl
+class TGraphicControl : public TControl, public TSurface::TPart
 {
 public:
     explicit TGraphicControl(TComponent* AOwner);
@@ -34,7 +35,8 @@ public:
     virtual void Paint() {}
     // Whether Paint draws nothing at all (it may still set up the canvas): then
     // invalidating the control changes only what was drawn on it straight.
-    virtual bool DrawsNothing() const { return false; }
+    bool DrawsNothing() const override { return false; }
+    QRect PartRect() const override { return BoundsRect(); }
     void Invalidate() override;
 
     // The keyboard. A graphic control that is a tab stop takes the focus through its

@@ -8,29 +8,14 @@
 #include <QWidget>
 
 #include "platform/DevicePixels.h"
-#include "platform/GraphicControl.h"
 #include "platform/Tiles.h"
-#include "platform/WinControl.h"
 
 using DevicePixels::Around;
+using DevicePixels::ClipToDevice;
 using DevicePixels::CopyPixels;
 using DevicePixels::Covering;
 
-namespace {
-
-// Sets Painter's clip to Device, in device pixels of its surface, whatever its transform.
-void ClipToDevice(QPainter& Painter, const QRegion& Device, Qt::ClipOperation Operation)
-{
-    const QTransform world = Painter.worldTransform();
-    const qreal ratio = Painter.device()->devicePixelRatioF();
-    Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    Painter.setClipRegion(Device, Operation);
-    Painter.setWorldTransform(world);
-}
-
-} // namespace
-
-TSurface::TSurface(TWinControl& Control, QWidget& Widget) : FControl(Control), FWidget(Widget) {}
+TSurface::TSurface(TOwner& Owner, QWidget& Widget) : FOwner(Owner), FWidget(Widget) {}
 
 TSurface::~TSurface() = default;
 
@@ -38,9 +23,7 @@ TSurface::~TSurface() = default;
 
 void TSurface::Invalidate(const QRect& Rect)
 {
-    if (FControl.Destroying())
-        return;
-    const QRect r = Rect.intersected(FControl.ClientRect());
+    const QRect r = Rect.intersected(FOwner.SurfaceRect());
     if (r.isEmpty())
         return;
     const QRect device = Covering(r, FResolution);
@@ -51,22 +34,20 @@ void TSurface::Invalidate(const QRect& Rect)
         FWidget.update(Around(device, FResolution));
 }
 
-void TSurface::InvalidateDrawnOn(TGraphicControl& Control)
+void TSurface::InvalidateDrawnOn(TPart& Part)
 {
-    if (FControl.Destroying())
-        return;
-    const QRect r = Control.BoundsRect().intersected(FControl.ClientRect());
+    const QRect r = Part.PartRect().intersected(FOwner.SurfaceRect());
     if (r.isEmpty())
         return;
     const QRect device = Covering(r, FResolution);
     if (!FKeepsPainted) {
         // From now on; this once the whole surface is painted anew.
         FKeepsPainted = true;
-        Invalidate(FControl.ClientRect());
+        Invalidate(FOwner.SurfaceRect());
     }
     FEraseDrawn += device;
-    if (std::find(FPaintAnyway.begin(), FPaintAnyway.end(), &Control) == FPaintAnyway.end())
-        FPaintAnyway.push_back(&Control);
+    if (std::find(FPaintAnyway.begin(), FPaintAnyway.end(), &Part) == FPaintAnyway.end())
+        FPaintAnyway.push_back(&Part);
     if (FTiles)
         RequestShow(device);
 }
@@ -92,16 +73,16 @@ void TSurface::Resized()
     FFits = false;
 }
 
-void TSurface::ChildMoved(const TControl& Control)
+void TSurface::PartMoved(const TPart& Part)
 {
-    if (FDirectTo == &Control)
+    if (FDirectTo == &Part)
         FDirectTo = nullptr;
 }
 
-void TSurface::ChildLeft(const TControl& Control)
+void TSurface::PartLeft(const TPart& Part)
 {
-    ChildMoved(Control);
-    FPaintAnyway.erase(std::remove(FPaintAnyway.begin(), FPaintAnyway.end(), &Control),
+    PartMoved(Part);
+    FPaintAnyway.erase(std::remove(FPaintAnyway.begin(), FPaintAnyway.end(), &Part),
                        FPaintAnyway.end());
 }
 
@@ -112,14 +93,15 @@ void TSurface::Fit()
     if (FFits || FPainter.isActive())
         return;
     FFits = true;
-    const QSize size(std::max(1, FControl.ClientWidth()), std::max(1, FControl.ClientHeight()));
+    const QRect client = FOwner.SurfaceRect();
+    const QSize size(std::max(1, client.width()), std::max(1, client.height()));
     const QSize device = Covering(QRect(QPoint(0, 0), size), FResolution).size();
     if (FImage.size() == device && FImage.devicePixelRatio() == FResolution)
         return;
     FDirectTo = nullptr;
     FImage = QImage(device, QImage::Format_RGB32);
     FImage.setDevicePixelRatio(FResolution);
-    FImage.fill(ColorToQColor(FControl.Color()));
+    FImage.fill(FOwner.SurfaceColor());
     FInvalid = QRegion(FImage.rect());
     FEraseDrawn = QRegion();
     // The painted picture and the tiles are made anew at the next rendering.
@@ -129,7 +111,7 @@ void TSurface::Fit()
 }
 
 // The surface's painter, open for rendering while this lives: whatever way the rendering
-// ends (a child's Paint may throw), the painter is closed again.
+// ends (a part's painting may throw), the painter is closed again.
 class TSurface::TRendering
 {
 public:
@@ -145,34 +127,6 @@ public:
     }
     TRendering(const TRendering&) = delete;
     TRendering& operator=(const TRendering&) = delete;
-
-    // The painter set up for one graphic child, with the child's canvas attached to it,
-    // until destroyed.
-    class TChild
-    {
-    public:
-        TChild(QPainter& Painter, TGraphicControl& Control) : FPainter(Painter), FControl(Control)
-        {
-            FPainter.save();
-            // Every device pixel the child may touch, and no other.
-            ClipToDevice(FPainter,
-                         Covering(Control.BoundsRect(), Painter.device()->devicePixelRatioF()),
-                         Qt::IntersectClip);
-            FPainter.translate(Control.Left(), Control.Top());
-            Control.Canvas()->Attach(&FPainter);
-        }
-        ~TChild()
-        {
-            FControl.Canvas()->Detach();
-            FPainter.restore();
-        }
-        TChild(const TChild&) = delete;
-        TChild& operator=(const TChild&) = delete;
-
-    private:
-        QPainter& FPainter;
-        TGraphicControl& FControl;
-    };
 
 private:
     TSurface& FSurface;
@@ -213,11 +167,11 @@ TSurface::TPending TSurface::TakePending()
     pending.Invalid.swap(FInvalid);
     pending.Erase.swap(FEraseDrawn);
     pending.Anyway.swap(FPaintAnyway);
-    // A child that has taken to drawing since it was invalidated is painted whole.
-    for (TGraphicControl* g : pending.Anyway) {
-        if (!g->DrawsNothing())
+    // A part that has taken to drawing since it was invalidated is painted whole.
+    for (TPart* part : pending.Anyway) {
+        if (!part->DrawsNothing())
             pending.Invalid +=
-                Covering(g->BoundsRect().intersected(FControl.ClientRect()), FResolution);
+                Covering(part->PartRect().intersected(FOwner.SurfaceRect()), FResolution);
     }
     return pending;
 }
@@ -241,23 +195,12 @@ QRegion TSurface::PutTilesBack(const TPending& Pending)
     return region;
 }
 
-void TSurface::Render(const QRegion& Region, const std::vector<TGraphicControl*>& Anyway)
+void TSurface::Render(const QRegion& Region, const std::vector<TPart*>& Anyway)
 {
     try {
         const TRendering rendering(*this);
         ClipToDevice(FPainter, Region, Qt::ReplaceClip);
-        if (!Region.isEmpty())
-            FControl.PaintWindow(FPainter, Around(Region.boundingRect(), FResolution));
-        const std::vector<TControl*>& children = FControl.Controls();
-        for (size_t i = 0; i < children.size(); ++i) {
-            TGraphicControl* g = children[i]->AsGraphic();
-            if (!g || !g->Visible() ||
-                (!Region.intersects(Covering(g->BoundsRect(), FResolution)) &&
-                 std::find(Anyway.begin(), Anyway.end(), g) == Anyway.end()))
-                continue;
-            const TRendering::TChild child(FPainter, *g);
-            g->Paint();
-        }
+        FOwner.RenderSurface(FPainter, Region, Anyway);
     } catch (...) {
         // The region holds what the paint got to: as it is, but not the picture to put back.
         if (FTiles) {
@@ -310,7 +253,7 @@ QRegion TSurface::Paint(QPainter& Target, const QRegion& Region)
     const QTransform toDevice = Target.deviceTransform();
     const bool oneToOne = toDevice.type() <= QTransform::TxScale &&
                           qFuzzyCompare(toDevice.m11(), dpr) && qFuzzyCompare(toDevice.m22(), dpr);
-    const QRect client = FControl.ClientRect();
+    const QRect client = FOwner.SurfaceRect();
     QRegion shown;
     std::vector<QRect> device;
     device.reserve(static_cast<size_t>(Region.rectCount()));
@@ -379,7 +322,7 @@ int TSurface::ShowChangesEvent()
 
 void TSurface::RequestShow(const QRect& Device)
 {
-    if (FShowPosted || FControl.Destroying())
+    if (FShowPosted)
         return;
     FShowPosted = true;
     // Qt is asked at once for the tile where the change is, so that its repaint request
@@ -405,8 +348,6 @@ void TSurface::ShowChanges()
 QRegion TSurface::TakeChanges()
 {
     FShowPosted = false;
-    if (FControl.Destroying())
-        return {};
     Fit();
     RenderInvalid();
     if (!FTiles || FPainter.isActive())
@@ -441,27 +382,26 @@ QImage TSurface::Image()
 
 // ---- Direct painting ---------------------------------------------------------------------
 
-bool TSurface::DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target)
+bool TSurface::DirectPixels(const TPart& Part, TCanvas::TPixelTarget& Target)
 {
     // Only while no painter is open on the surface.
     if (FPainter.isActive())
         return false;
     Fit();
-    DirectTo(Control);
+    DirectTo(Part);
     Target = FDirectPixels;
     if (FTiles)
         RequestShow(Target.Clip);
     return true;
 }
 
-TSurface::TDirectPainter::TDirectPainter(TSurface& Surface, const TGraphicControl& Control)
-    : FSurface(Surface)
+TSurface::TDirectPainter::TDirectPainter(TSurface& Surface, const TPart& Part) : FSurface(Surface)
 {
     if (FSurface.FDirectPainting)
         return;
     QPainter& p = FSurface.FPainter;
     if (FSurface.FRendering) {
-        // Drawn from inside a paint of this surface (another control's Paint): on the
+        // Drawn from inside a paint of this surface (another part's painting): on the
         // painter that paints it, as it stands once the operation is done.
         p.save();
         p.resetTransform();
@@ -470,14 +410,15 @@ TSurface::TDirectPainter::TDirectPainter(TSurface& Surface, const TGraphicContro
         if (!p.begin(&FSurface.FImage))
             return;
     }
-    FSurface.DirectTo(Control);
+    FSurface.DirectTo(Part);
     FSurface.FDirectPainting = true;
-    FDevice = Covering(Control.BoundsRect(), FSurface.FImage.devicePixelRatio());
+    const QRect rect = Part.PartRect();
+    FDevice = Covering(rect, FSurface.FImage.devicePixelRatio());
     // The painter reads what it draws over: the tiles as they are.
     if (FSurface.FTiles)
         FSurface.FTiles->Settle(FDevice);
     ClipToDevice(p, FDevice, Qt::ReplaceClip);
-    p.translate(Control.Left(), Control.Top());
+    p.translate(rect.left(), rect.top());
     FPainter = &p;
 }
 
@@ -496,22 +437,22 @@ TSurface::TDirectPainter::~TDirectPainter()
     }
 }
 
-void TSurface::DirectTo(const TGraphicControl& Control)
+void TSurface::DirectTo(const TPart& Part)
 {
-    if (FDirectTo == &Control)
+    if (FDirectTo == &Part)
         return;
-    FDirectTo = &Control;
+    FDirectTo = &Part;
+    const QRect rect = Part.PartRect();
     // The surface is never shared, so its memory stays where it is until it is made anew.
     FDirectPixels.Bits = FImage.bits();
     FDirectPixels.BytesPerLine = FImage.bytesPerLine();
-    FDirectPixels.Origin = Control.BoundsRect().topLeft();
+    FDirectPixels.Origin = rect.topLeft();
     FDirectPixels.Ratio = FImage.devicePixelRatio();
     // The device pixels a painter clipped to the control may draw on.
-    FDirectPixels.Clip =
-        Covering(Control.BoundsRect(), FDirectPixels.Ratio).intersected(FImage.rect());
+    FDirectPixels.Clip = Covering(rect, FDirectPixels.Ratio).intersected(FImage.rect());
     // The screen shows what is drawn when the event loop runs again: where the surface
     // records its tiles, the tiles the runs written change.
     FDirectPixels.Runs = FTiles.get();
     if (!FTiles)
-        FWidget.update(Around(Covering(Control.BoundsRect(), FResolution), FResolution));
+        FWidget.update(Around(Covering(rect, FResolution), FResolution));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -10,17 +11,14 @@
 #include "platform/Canvas.h"
 
 class QWidget;
-class TControl;
-class TGraphicControl;
 class TTiles;
-class TWinControl;
 
-// The retained surface of a windowed control that draws itself: the control's background
-// and its graphic children, painted into device pixels at the resolution of the widget's
-// screen, in z-order. What is invalid of it is rendered when it is next needed (shown,
-// updated, drawn on, read); what a graphic child's canvas draws straight onto it stays
-// until that part is rendered again. It is copied onto the widget's backing store one
-// device pixel to one.
+// The retained surface of a windowed control that draws itself (its owner): the control's
+// background and its graphic children (its parts), painted into device pixels at the
+// resolution of the widget's screen, in z-order. It knows them only as below. What is invalid of it
+// is rendered when it is next needed (shown, updated, drawn on, read); what a graphic child's
+// canvas draws straight onto it stays until that part is rendered again. It is copied onto the
+// widget's backing store one device pixel to one.
 //
 // Once a child that draws nothing of its own (a paint box without OnPaint) has been
 // invalidated, the surface keeps its picture as painted beside it and records what is
@@ -30,24 +28,54 @@ class TWinControl;
 class TSurface
 {
 public:
-    // The surface of Control, shown by Widget; both outlive it.
-    TSurface(TWinControl& Control, QWidget& Widget);
+    // A graphic child as the surface sees it: the rectangle of the surface it covers, in
+    // client pixels.
+    class TPart
+    {
+    public:
+        virtual QRect PartRect() const = 0;
+        // Whether painting it draws nothing at all: then invalidating it changes only what
+        // was drawn straight onto it.
+        virtual bool DrawsNothing() const = 0;
+
+    protected:
+        ~TPart() = default;
+    };
+    // The control the surface belongs to.
+    class TOwner
+    {
+    public:
+        // The client area, in pixels, and the colour a surface made anew is filled with.
+        virtual QRect SurfaceRect() const = 0;
+        virtual QColor SurfaceColor() const = 0;
+        // Paints the background of Region (device pixels of the surface) and the parts it
+        // meets, and the parts in Anyway wherever they lie, with Painter, which is open on
+        // the surface and clipped to Region.
+        virtual void RenderSurface(QPainter& Painter, const QRegion& Region,
+                                   const std::vector<TPart*>& Anyway) = 0;
+
+    protected:
+        ~TOwner() = default;
+    };
+
+    // The surface of Owner, shown by Widget; both outlive it.
+    TSurface(TOwner& Owner, QWidget& Widget);
     ~TSurface();
     TSurface(const TSurface&) = delete;
     TSurface& operator=(const TSurface&) = delete;
 
     // Marks Rect (client coordinates) for rendering and asks for it to be shown.
     void Invalidate(const QRect& Rect);
-    // Control, a child that draws nothing of its own, was invalidated: what was drawn
-    // straight onto its part goes at the next rendering, and its Paint is called then.
-    void InvalidateDrawnOn(TGraphicControl& Control);
+    // Part, which draws nothing of its own, was invalidated: what was drawn straight onto
+    // it goes at the next rendering, and it is painted then.
+    void InvalidateDrawnOn(TPart& Part);
     // Renders what is marked at once, and asks for it to be shown.
     void Update();
     // The control's size changed: the surface is made to fit when next needed.
     void Resized();
-    // A child moved or left the control: what it draws straight is set up anew.
-    void ChildMoved(const TControl& Control);
-    void ChildLeft(const TControl& Control);
+    // A part moved or left: what it draws straight is set up anew.
+    void PartMoved(const TPart& Part);
+    void PartLeft(const TPart& Part);
 
     // Brings the surface up to date and copies Region (client coordinates) of it onto
     // Target; returns the part of the client area copied.
@@ -61,16 +89,15 @@ public:
     // The surface as it stands, direct drawing included.
     QImage Image();
 
-    // Direct drawing by a graphic child's canvas outside its painting, one canvas
-    // operation at a time: either the operation writes into the surface's memory
-    // (DirectPixels, while no painter is open on it), or it draws with the painter a
-    // TDirectPainter holds open while it lives, set up for the control (origin at its
-    // top-left, clipped to it).
-    bool DirectPixels(const TGraphicControl& Control, TCanvas::TPixelTarget& Target);
+    // Direct drawing by a part's canvas outside its painting, one canvas operation at a
+    // time: either the operation writes into the surface's memory (DirectPixels, while no
+    // painter is open on it), or it draws with the painter a TDirectPainter holds open
+    // while it lives, set up for the part (origin at its top-left, clipped to it).
+    bool DirectPixels(const TPart& Part, TCanvas::TPixelTarget& Target);
     class TDirectPainter
     {
     public:
-        TDirectPainter(TSurface& Surface, const TGraphicControl& Control);
+        TDirectPainter(TSurface& Surface, const TPart& Part);
         ~TDirectPainter();
         TDirectPainter(const TDirectPainter&) = delete;
         TDirectPainter& operator=(const TDirectPainter&) = delete;
@@ -90,9 +117,9 @@ private:
     // painting marks anew.
     struct TPending
     {
-        QRegion Invalid;                      // device pixels to render
-        QRegion Erase;                        // device pixels whose straight drawing goes
-        std::vector<TGraphicControl*> Anyway; // children that draw nothing, painted anyway
+        QRegion Invalid;            // device pixels to render
+        QRegion Erase;              // device pixels whose straight drawing goes
+        std::vector<TPart*> Anyway; // parts that draw nothing, painted anyway
     };
 
     // Makes the image fit the client size at the screen's resolution (as the last paint
@@ -107,9 +134,8 @@ private:
     // Puts back what was drawn straight where Pending erases it; returns the device pixels
     // to render.
     QRegion PutTilesBack(const TPending& Pending);
-    // Paints the background and the graphic children of Region, and the children of
-    // Anyway wherever they are.
-    void Render(const QRegion& Region, const std::vector<TGraphicControl*>& Anyway);
+    // Has the owner paint Region, and the parts of Anyway wherever they are.
+    void Render(const QRegion& Region, const std::vector<TPart*>& Anyway);
     // Region was rendered: it is the painted picture there.
     void KeepPainted(const QRegion& Region);
 
@@ -122,11 +148,11 @@ private:
     // Brings the surface up to date and returns the part of the screen (in pixels) that
     // shows tiles changed since it was last given them.
     QRegion TakeChanges();
-    // Sets up the memory of Control and asks for its part of the screen to be shown anew,
-    // once until the next paint.
-    void DirectTo(const TGraphicControl& Control);
+    // Sets up the memory of Part and asks for it to be shown anew, once until the next
+    // paint.
+    void DirectTo(const TPart& Part);
 
-    TWinControl& FControl;
+    TOwner& FOwner;
     QWidget& FWidget;
     QImage FImage; // 32-bit opaque pixels
     // Once a child that draws nothing was invalidated: the surface as painted, without
@@ -139,15 +165,15 @@ private:
     qreal FResolution = 1.0; // device pixels per pixel of the widget's screen
     bool FFits = false;      // its size and resolution are the control's
     QRegion FInvalid;
-    // Device pixels whose straight drawing goes at the next rendering, and the children
-    // that draw nothing that are painted then.
+    // Device pixels whose straight drawing goes at the next rendering, and the parts that
+    // draw nothing that are painted then.
     QRegion FEraseDrawn;
-    std::vector<TGraphicControl*> FPaintAnyway;
+    std::vector<TPart*> FPaintAnyway;
     // Open only while the surface is rendered or for one direct drawing operation.
     QPainter FPainter;
     bool FRendering = false;
     bool FDirectPainting = false;
-    // The child drawn on directly since the last paint, and its memory.
-    const TControl* FDirectTo = nullptr;
+    // The part drawn on directly since the last paint, and its memory.
+    const TPart* FDirectTo = nullptr;
     TCanvas::TPixelTarget FDirectPixels;
 };

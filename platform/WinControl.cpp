@@ -9,8 +9,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "platform/DevicePixels.h"
 #include "platform/GraphicControl.h"
-#include "platform/Surface.h"
 #include "platform/SurfaceWidget.h"
 
 namespace {
@@ -68,17 +68,18 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<QWidget> Widget)
 
 TWinControl::TWinControl(TComponent* AOwner)
     : TControl(AOwner), FWidget(std::make_unique<TSurfaceWidget>(*this)),
-      FSurface(std::make_unique<TSurface>(*this, *FWidget))
+      FSurface(std::make_unique<TSurface>(static_cast<TSurface::TOwner&>(*this), *FWidget))
 {}
 
 TWinControl::~TWinControl()
 {
     MarkDestroying();
+    // Nothing is rendered or shown any more.
+    FSurface.reset();
     // Children go first, whoever owns them: they leave this list and their owner's, and
     // their widgets leave this control's widget.
     while (!FControls.empty())
         delete FControls.back();
-    FSurface.reset();
     FWidget.reset();
 }
 
@@ -238,8 +239,8 @@ void TWinControl::RemoveControl(TControl* Control)
         FCapture = nullptr;
     if (FPressed == Control)
         FPressed = nullptr;
-    if (FSurface)
-        FSurface->ChildLeft(*Control);
+    if (TGraphicControl* g = Control->AsGraphic(); g && FSurface)
+        FSurface->PartLeft(*g);
     // A graphic control leaving uncovers what lies below it.
     if (!Destroying() && Control->AsGraphic())
         InvalidateRect(Control->BoundsRect());
@@ -247,8 +248,8 @@ void TWinControl::RemoveControl(TControl* Control)
 
 void TWinControl::ControlBoundsChanged(TControl* Control, const QRect& Old)
 {
-    if (FSurface)
-        FSurface->ChildMoved(*Control);
+    if (TGraphicControl* g = Control->AsGraphic(); g && FSurface)
+        FSurface->PartMoved(*g);
     if (Control->AsGraphic() && Control->Visible()) {
         // A step along one axis covers a rectangle, marked at once: the moving
         // components step one axis at a time, a hundred times a second.
@@ -373,6 +374,64 @@ void TWinControl::PaintSurface(QPainter& Target, const QRegion& Region)
 void TWinControl::PaintWindow(QPainter& Painter, const QRect& Rect)
 {
     Painter.fillRect(Rect, ColorToQColor(Color()));
+}
+
+QColor TWinControl::SurfaceColor() const
+{
+    return ColorToQColor(Color());
+}
+
+namespace {
+
+// The surface's painter set up for one graphic child, with the child's canvas attached to
+// it, until destroyed (a child's Paint may throw).
+class TChildPainting
+{
+public:
+    TChildPainting(QPainter& Painter, TGraphicControl& Control)
+        : FPainter(Painter), FControl(Control)
+    {
+        FPainter.save();
+        // Every device pixel the child may touch, and no other.
+        DevicePixels::ClipToDevice(
+            FPainter,
+            DevicePixels::Covering(Control.BoundsRect(), Painter.device()->devicePixelRatioF()),
+            Qt::IntersectClip);
+        FPainter.translate(Control.Left(), Control.Top());
+        Control.Canvas()->Attach(&FPainter);
+    }
+    ~TChildPainting()
+    {
+        FControl.Canvas()->Detach();
+        FPainter.restore();
+    }
+    TChildPainting(const TChildPainting&) = delete;
+    TChildPainting& operator=(const TChildPainting&) = delete;
+
+private:
+    QPainter& FPainter;
+    TGraphicControl& FControl;
+};
+
+} // namespace
+
+void TWinControl::RenderSurface(QPainter& Painter, const QRegion& Region,
+                                const std::vector<TSurface::TPart*>& Anyway)
+{
+    const qreal ratio = Painter.device()->devicePixelRatioF();
+    if (!Region.isEmpty())
+        PaintWindow(Painter, DevicePixels::Around(Region.boundingRect(), ratio));
+    // By index: a child's Paint may add children.
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        TGraphicControl* g = FControls[i]->AsGraphic();
+        if (!g || !g->Visible() ||
+            (!Region.intersects(DevicePixels::Covering(g->BoundsRect(), ratio)) &&
+             std::find(Anyway.begin(), Anyway.end(), static_cast<TSurface::TPart*>(g)) ==
+                 Anyway.end()))
+            continue;
+        const TChildPainting child(Painter, *g);
+        g->Paint();
+    }
 }
 
 QImage TWinControl::SurfaceImage()

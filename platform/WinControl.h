@@ -10,12 +10,12 @@
 #include <QWidget>
 
 #include "platform/Control.h"
+#include "platform/Surface.h"
 
 class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class TGraphicControl;
-class TSurface;
 
 // What a control's widget passes on of the mouse.
 enum class TMouseAction : uint8_t { Press, DoublePress, Move, Release };
@@ -33,7 +33,7 @@ enum class TMouseAction : uint8_t { Press, DoublePress, Move, Release };
 // for. The control owns its widget and deletes it after its child controls, which delete
 // theirs first: Qt's widget tree mirrors the parent list for showing, it never deletes a
 // control's widget.
-class TWinControl : public TControl
+class TWinControl : public TControl, private TSurface::TOwner
 {
 public:
     ~TWinControl() override;
@@ -74,9 +74,6 @@ public:
     // The retained surface, for a control that draws itself; its graphic children draw
     // straight onto it.
     TSurface* Surface() const { return FSurface.get(); }
-    // Paints the background of Rect (client coordinates); the surface calls it when it
-    // renders.
-    virtual void PaintWindow(QPainter& Painter, const QRect& Rect);
 
     // What the widget of a control that draws itself passes on. Mouse input goes to the
     // control holding the mouse since a press (until every button is up again), else to
@@ -108,6 +105,8 @@ protected:
     // A control that draws itself onto a retained surface, shown by a widget it makes.
     explicit TWinControl(TComponent* AOwner);
 
+    // Paints the background of Rect (client coordinates).
+    virtual void PaintWindow(QPainter& Painter, const QRect& Rect);
     // The rectangle aligned children are arranged in.
     virtual QRect AlignRect() const { return ClientRect(); }
     void VisibleChanged() override;
@@ -120,6 +119,13 @@ protected:
     virtual void UpdateWidgetGeometry();
 
 private:
+    // What the surface asks of its control: the background and the graphic children in
+    // z-order, each clipped to the device pixels it may touch.
+    QRect SurfaceRect() const override { return ClientRect(); }
+    QColor SurfaceColor() const override;
+    void RenderSurface(QPainter& Painter, const QRegion& Region,
+                       const std::vector<TSurface::TPart*>& Anyway) override;
+
     std::unique_ptr<QWidget> FWidget;
     std::unique_ptr<TSurface> FSurface; // for a control that draws itself
     std::vector<TControl*> FControls;
