@@ -83,7 +83,11 @@ private:
         return {left, top, std::min(left + (1 << Shift), FWidth) - 1,
                 std::min(top + (1 << Shift), FHeight) - 1};
     }
-    TTile& At(int Column, int Row) { return FTiles[static_cast<size_t>(Row * FColumns + Column)]; }
+    TTile& At(int Column, int Row)
+    {
+        return FTiles[static_cast<size_t>(Row) * static_cast<size_t>(FColumns) +
+                      static_cast<size_t>(Column)];
+    }
 
     static bool SameRuns(const std::vector<TRun>& A, const std::vector<TRun>& B);
     static bool RunsInside(const TTile& T, const TBox& D);
