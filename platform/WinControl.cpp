@@ -421,7 +421,6 @@ void TWinControl::RenderSurface(QPainter& Painter, const QRegion& Region,
     const qreal ratio = Painter.device()->devicePixelRatioF();
     if (!Region.isEmpty())
         PaintWindow(Painter, DevicePixels::Around(Region.boundingRect(), ratio));
-    // By index: a child's Paint may add children.
     for (size_t i = 0; i < FControls.size(); ++i) {
         TGraphicControl* g = FControls[i]->AsGraphic();
         if (!g || !g->Visible() ||
