@@ -1,6 +1,7 @@
 #include "platform/Accessible.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,16 @@ private:
     std::vector<TAccessibleItem> FItemsRead;
     std::vector<QAccessible::Id> FItems; // the parts' interfaces made so far, in order
 };
+
+// Tells assistive technology what changed of the names and parts of the graphic controls
+// it has asked for (each change once).
+void Refresh()
+{
+    // A copy: telling may make objects.
+    const std::vector<TControlObject*> objects = LiveObjects();
+    for (TControlObject* o : objects)
+        o->Refresh();
+}
 
 bool TItemAccessible::isValid() const
 {
@@ -407,8 +418,10 @@ public:
     {
         if (Action != ClickAction())
             QAccessibleWidget::doAction(Action);
-        else if (FButton->Enabled() && FButton->Visible())
+        else if (FButton->Enabled() && FButton->Visible()) {
             FButton->Click();
+            Refresh();
+        }
     }
     QStringList keyBindingsForAction(const QString& Action) const override
     {
@@ -441,63 +454,64 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
     return nullptr;
 }
 
+// What the controls tell assistive technology, made into Qt's objects and events.
+class TQtListener final : public Accessibility::TListener
+{
+public:
+    std::unique_ptr<QObject> MakeObject(TGraphicControl& Control) override
+    {
+        return std::make_unique<TControlObject>(&Control);
+    }
+
+    void NameChanged(TGraphicControl& Control) override
+    {
+        auto* object = static_cast<TControlObject*>(Control.AccessibleObjectIfMade());
+        // Only for an object assistive technology has asked for, so sending the event makes
+        // no interface; Qt drops it when no one listens.
+        if (!object || !object->NameChanged())
+            return;
+        QAccessibleEvent event(object, QAccessible::NameChanged);
+        Send(event);
+    }
+
+    void FocusChanged(TGraphicControl& Control, bool Focused) override
+    {
+        QObject* object = Control.AccessibleObject();
+        auto* o = static_cast<TControlObject*>(object);
+        o->Refresh();
+        QAccessible::State changed;
+        changed.focused = true;
+        QAccessibleStateChangeEvent state(object, changed);
+        Send(state);
+        if (!Focused)
+            return;
+        // After Qt has told of the widget taking the focus, which it does once the widget has
+        // taken it: the control, not its parent, is what has the focus.
+        TGraphicControl* control = &Control;
+        QTimer::singleShot(0, object, [control, object] {
+            if (!control->Focused())
+                return;
+            QAccessibleEvent focus(object, QAccessible::Focus);
+            Send(focus);
+        });
+    }
+
+    void InputHandled() override { Refresh(); }
+};
+
 } // namespace
 
 namespace Accessibility {
 
 void Install()
 {
+    static TQtListener listener;
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
+        SetListener(&listener);
         return true;
     }();
     (void)installed;
-}
-
-std::unique_ptr<QObject> MakeObject(TGraphicControl* Control)
-{
-    Install();
-    return std::make_unique<TControlObject>(Control);
-}
-
-void NameChanged(TGraphicControl* Control)
-{
-    auto* object = static_cast<TControlObject*>(Control->AccessibleObjectIfMade());
-    // Only for an object assistive technology has asked for, so sending the event makes no
-    // interface; Qt drops it when no one listens.
-    if (!object || !object->NameChanged())
-        return;
-    QAccessibleEvent event(object, QAccessible::NameChanged);
-    Send(event);
-}
-
-void Refresh()
-{
-    // A copy: telling may make objects.
-    const std::vector<TControlObject*> objects = LiveObjects();
-    for (TControlObject* o : objects)
-        o->Refresh();
-}
-
-void FocusChanged(TGraphicControl* Control, bool Focused)
-{
-    QObject* object = Control->AccessibleObject();
-    auto* o = static_cast<TControlObject*>(object);
-    o->Refresh();
-    QAccessible::State changed;
-    changed.focused = true;
-    QAccessibleStateChangeEvent state(object, changed);
-    Send(state);
-    if (!Focused)
-        return;
-    // After Qt has told of the widget taking the focus, which it does once the widget has
-    // taken it: the control, not its parent, is what has the focus.
-    QTimer::singleShot(0, object, [Control, object] {
-        if (!Control->Focused())
-            return;
-        QAccessibleEvent focus(object, QAccessible::Focus);
-        Send(focus);
-    });
 }
 
 void SetEventTrace(TEventTrace Trace)

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Accessible.h"
 #include "platform/WindowCaption.h"
 
 // Under a window manager the frame appears after the window is mapped: the window then
@@ -43,7 +42,6 @@ private:
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
-    Accessibility::Install();
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     SetVisible(false);

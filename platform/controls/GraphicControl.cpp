@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/Accessible.h"
 #include "platform/WinControl.h"
 
 // Draws on the parent's surface: inside Paint through the painter the parent set up,
@@ -61,13 +60,13 @@ TGraphicControl::~TGraphicControl()
 
 void TGraphicControl::AccessibleTextChanged()
 {
-    Accessibility::NameChanged(this);
+    Accessibility::NameChanged(*this);
 }
 
 QObject* TGraphicControl::AccessibleObject()
 {
     if (!FAccessible)
-        FAccessible = Accessibility::MakeObject(this);
+        FAccessible = Accessibility::MakeObject(*this);
     return FAccessible.get();
 }
 

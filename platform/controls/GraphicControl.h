@@ -9,7 +9,7 @@
 
 class QPainter;
 
-#include "platform/Accessible.h"
+#include "platform/Accessibility.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 #include "platform/Surface.h"
@@ -65,8 +65,8 @@ public:
     // The parts of the control a screen reader lists as its children, in order.
     virtual std::vector<TAccessibleItem> AccessibleItems() const { return {}; }
 
-    // The object assistive technology knows the control by (made when first asked for),
-    // or nullptr before that.
+    // The object assistive technology knows the control by, made when first asked for
+    // (nullptr while no accessibility is installed), or nullptr before that.
     QObject* AccessibleObject();
     QObject* AccessibleObjectIfMade() const { return FAccessible.get(); }
 

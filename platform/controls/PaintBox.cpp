@@ -1,7 +1,5 @@
 #include "platform/PaintBox.h"
 
-#include "platform/Accessible.h"
-
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     SetBounds(0, 0, 105, 105);
@@ -22,27 +20,11 @@ void TPaintBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     // pressed.
     FKeyCursor.MousePressed(QPoint(X, Y));
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    Accessibility::Refresh();
-}
-
-void TPaintBox::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TGraphicControl::MouseMove(Shift, X, Y);
-    Accessibility::Refresh();
-}
-
-void TPaintBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TGraphicControl::MouseUp(Button, Shift, X, Y);
-    Accessibility::Refresh();
 }
 
 bool TPaintBox::KeyDown(int Key, TShiftState Shift)
 {
-    if (!FKeyCursor.KeyDown(Key, Shift))
-        return false;
-    Accessibility::Refresh();
-    return true;
+    return FKeyCursor.KeyDown(Key, Shift);
 }
 
 void TPaintBox::FocusChanged(bool Focused)
@@ -50,7 +32,6 @@ void TPaintBox::FocusChanged(bool Focused)
     // Losing the focus lets a held button go where the cursor is.
     if (!Focused)
         FKeyCursor.FocusLost();
-    Accessibility::FocusChanged(this, Focused);
 }
 
 void TPaintBox::PaintOverlay(QPainter& Painter)

@@ -38,8 +38,6 @@ public:
     void GetPublished(TPropList& List) override;
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool KeyDown(int Key, TShiftState Shift) override;
     void FocusChanged(bool Focused) override;
     void PaintOverlay(QPainter& Painter) override;

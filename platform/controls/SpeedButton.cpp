@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "platform/Accessible.h"
+#include "platform/Accessibility.h"
 
 namespace {
 
@@ -35,7 +35,12 @@ TSpeedButton::TSpeedButton(TComponent* AOwner)
 {
     QToolButton* button = Button();
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QObject::connect(button, &QToolButton::clicked, button, [this] { Click(); });
+    // A click from the mouse or a shortcut is an input handled, as the routing of a surface's
+    // mouse and keys sends it.
+    QObject::connect(button, &QToolButton::clicked, button, [this] {
+        Click();
+        Accessibility::InputHandled();
+    });
     FGlyph.OnChange = [this](TBitmap*) { GlyphChanged(); };
     SetBounds(0, 0, 25, 25);
 }
@@ -91,7 +96,6 @@ void TSpeedButton::Click()
             SetDown(false);
     }
     TWinControl::Click();
-    Accessibility::Refresh();
 }
 
 void TSpeedButton::AddShortCut(const std::string& Keys)
@@ -101,7 +105,10 @@ void TSpeedButton::AddShortCut(const std::string& Keys)
     // Owned by the widget; a window shortcut, as the button never has the focus.
     auto* shortcut = new QShortcut(keys, Button());
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, Button(), [this] { Click(); });
+    QObject::connect(shortcut, &QShortcut::activated, Button(), [this] {
+        Click();
+        Accessibility::InputHandled();
+    });
     FShortCuts.push_back(keys.toString(QKeySequence::PortableText).toStdString());
 }
 

@@ -127,6 +127,7 @@ void TWinControl::RouteMouse(TMouseAction Action, const QMouseEvent& Event)
         break;
     }
     }
+    Accessibility::InputHandled();
 }
 
 bool TWinControl::ShowHintAt(const QHelpEvent& Event)
@@ -174,7 +175,10 @@ bool TWinControl::RouteKey(const QKeyEvent& Event)
         shift.Bits |= TShiftState::ssAlt;
     if (m & Qt::ControlModifier)
         shift.Bits |= TShiftState::ssCtrl;
-    return target->KeyDown(Event.key(), shift);
+    if (!target->KeyDown(Event.key(), shift))
+        return false;
+    Accessibility::InputHandled();
+    return true;
 }
 
 void TWinControl::RouteFocus(bool Focused)
@@ -182,6 +186,7 @@ void TWinControl::RouteFocus(bool Focused)
     if (TGraphicControl* target = FocusChild(); target && !Destroying()) {
         UpdateOverlay(target->BoundsRect());
         target->FocusChanged(Focused);
+        Accessibility::FocusChanged(*target, Focused);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
@@ -180,6 +181,8 @@ void TApplication::Start(int& Argc, char** Argv)
     if (!qApp)
         FQtApp = std::make_unique<QApplication>(Argc, Argv);
     Application = this;
+    // Before the first window: Qt keeps the interface it made first for a widget.
+    Accessibility::Install();
 }
 
 TApplication::TApplication(const char* ProgramName) : TComponent(nullptr)

@@ -1,5 +1,6 @@
 #include "platform/StandardControls.h"
 
+#include "platform/Accessible.h"
 #include "platform/FormReader.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
@@ -17,6 +18,9 @@ void RegisterStandardControls()
         RegisterComponentClass<TScrollBar>("TScrollBar");
         RegisterComponentClass<TSpeedButton>("TSpeedButton");
         RegisterComponentClass<TTimer>("TTimer");
+        // Their interfaces for assistive technology, for a window read without an
+        // application made first (TApplication installs them itself).
+        Accessibility::Install();
         return true;
     }();
     (void)registered;
