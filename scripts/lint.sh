@@ -5,8 +5,8 @@
 #   lint.sh                  all four checks below
 #   lint.sh --format         clang-format --dry-run -Werror (style: .clang-format)
 #   lint.sh --cppcheck       cppcheck, suppressions in scripts/lint/cppcheck-suppressions.txt
-#   lint.sh --layers [TREE]  includes point down the layers only (see run_layers); TREE
-#                            defaults to the repository
+#   lint.sh --layers [TREE]  includes that get around the build's include folders (see
+#                            run_layers); TREE defaults to the repository
 #   lint.sh --tidy [BUILD]   clang-tidy (checks: .clang-tidy) over the project's files in
 #                            BUILD/compile_commands.json; BUILD defaults to build/lint,
 #                            configured when missing
@@ -37,7 +37,13 @@ run_format() {
 
 run_cppcheck() {
   echo "== cppcheck"
-  local sources=()
+  # The platform's headers by the paths they are included by ("platform/Canvas.h"), as the
+  # build's include folders give them.
+  local headers
+  headers=$(mktemp -d)
+  mkdir "$headers/platform"
+  ln -s "$root"/platform/*/*.h "$headers/platform/"
+  local sources=() status=0
   for d in "${dirs[@]}"; do
     [[ -d $d ]] && sources+=("$d")
   done
@@ -45,56 +51,46 @@ run_cppcheck() {
     --enable=warning,style,performance,portability \
     --library=qt --library=googletest --library=scripts/lint/googletest-extra.cfg \
     --inline-suppr --suppressions-list=scripts/lint/cppcheck-suppressions.txt \
-    -I . -I bezmath -I platform -I components -I tools \
+    -I . -I bezmath -I "$headers" -I components -I tools \
     --template='{file}:{line}: {severity} [{id}] {message}' \
-    "${sources[@]}"
+    "${sources[@]}" || status=1
+  rm -rf "$headers"
+  return "$status"
 }
 
-# What each layer may include of the project: bezmath and platform only themselves,
-# components the platform, app all three. Includes of anything else of the project
-# (another layer, tools, tests, bench) fail; system headers are not the project's.
-declare -A layer_may_include=(
-  [bezmath]="bezmath"
-  [platform]="platform"
-  [components]="components platform"
-  [app]="app components platform bezmath"
-)
+# The layers' folders. Each layer's library, and each part of the platform's, finds only
+# its own headers and those of the libraries it links (CMakeLists.txt: curvatrix_layer,
+# curvatrix_part), so an include up or across fails to build; what follows is what no
+# include folder can stop.
+layer_dirs=(app bezmath components platform)
 # The layers that speak to Qt only through the platform: a Qt header (<QString>,
-# <QtGlobal>, <QtWidgets/QWidget>, in either form) in one of them fails.
+# <QtGlobal>, <QtWidgets/QWidget>, in either form) in one of them fails, as the platform
+# hands Qt on to them.
 no_qt_layers=" app "
 
-# Resolves each include of the layers' files as the compiler would (beside the including
-# file first for the quoted form, then from the root of the tree) and reports those that
-# land in a folder the layer may not include, and Qt's headers in the layers of
-# no_qt_layers.
+# Reports the includes of the layers' files that get around the build's include folders:
+# a path with ".." in it (the compiler looks beside the including file first, so
+# "../controls/Form.h" is found whatever the file's library links), and Qt's headers in
+# the layers of no_qt_layers.
 run_layers() {
   local tree=${1:-$root}
   echo "== layers"
-  local status=0 file layer line number target resolved to
+  local status=0 file layer line number target
   while IFS= read -r file; do
     layer=${file%%/*}
     while IFS= read -r line; do
       number=${line%%:*}
       target=$(sed -E 's/^[^#]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"${line#*:}")
-      if [[ ${line#*:} =~ include[[:space:]]*\" && -f $tree/$(dirname "$file")/$target ]]; then
-        resolved=$(realpath -m -s --relative-to="$tree" "$tree/$(dirname "$file")/$target")
-      elif [[ -f $tree/$target ]]; then
-        resolved=$(realpath -m -s --relative-to="$tree" "$tree/$target")
-      elif [[ $no_qt_layers == *" $layer "* && $target =~ ^Q[A-Za-z0-9]*(/|$) ]]; then
-        echo "$file:$number: includes Qt's $target: $layer speaks to Qt only through platform"
+      if [[ /$target/ == */../* ]]; then
+        echo "$file:$number: includes $target: a relative path gets around the build's include folders"
         status=1
-        continue
-      else
-        continue
-      fi
-      to=${resolved%%/*}
-      [[ $to == .. || $resolved != */* ]] && continue
-      if [[ " ${layer_may_include[$layer]} " != *" $to "* ]]; then
-        echo "$file:$number: includes $resolved: $layer may include only ${layer_may_include[$layer]}"
+      elif [[ $no_qt_layers == *" $layer "* && $target =~ ^Q[A-Za-z0-9]*(/|$) &&
+        ! -f $tree/$(dirname "$file")/$target ]]; then
+        echo "$file:$number: includes Qt's $target: $layer speaks to Qt only through platform"
         status=1
       fi
     done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$tree/$file" || true)
-  done < <(cd "$tree" && find "${!layer_may_include[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+  done < <(cd "$tree" && find "${layer_dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
   return "$status"
 }
 
