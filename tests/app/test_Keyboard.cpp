@@ -639,4 +639,42 @@ TEST_F(KeyboardWindow, TheDrawingAreaReadsItsStateAndItsPointsAndTellsEachChange
     EXPECT_EQ(area.Name(), "Drawing area") << "the plain name without the focus";
 }
 
+// Points placed and cleared one way; each change is told right after the input that made it.
+struct TellCase
+{
+    const char* Name;
+    void (*Place)(KeyboardWindow&);
+    void (*Clear)(KeyboardWindow&);
+};
+
+const TellCase Tells[] = {
+    {"Mouse", MousePlaceThree, [](KeyboardWindow& F) { W(F).ClickButton(F.Form->spdBtnClear); }},
+    {"Keys", KeysPlaceThree, [](KeyboardWindow& F) { W(F).Keys("Alt+C"); }},
+    {"MouseAndAction", MousePlaceThree,
+     [](KeyboardWindow& F) {
+         QAccessibleInterface* i =
+             QAccessible::queryAccessibleInterface(F.Form->spdBtnClear->Widget());
+         ASSERT_NE(i, nullptr);
+         i->actionInterface()->doAction(i->actionInterface()->actionNames().front());
+     }},
+};
+
+class TellsEachChange : public KeyboardWindow, public ::testing::WithParamInterface<TellCase>
+{};
+
+TEST_P(TellsEachChange, OnceRightAfterTheInput)
+{
+    QObject* object = Form->PaintBox1->AccessibleObject();
+    const Reader area{QAccessible::queryAccessibleInterface(object)};
+    ASSERT_NE(area.Area, nullptr);
+    EventLog events;
+    GetParam().Place(*this);
+    EXPECT_EQ(events.Count(object, QAccessible::ObjectCreated), 3) << "once per point placed";
+    EXPECT_EQ(area.Points().size(), 3U);
+    GetParam().Clear(*this);
+    EXPECT_EQ(events.Count(nullptr, QAccessible::ObjectDestroyed), 3) << "once per point";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, TellsEachChange, ::testing::ValuesIn(Tells), TestRows::CaseName);
+
 } // namespace
