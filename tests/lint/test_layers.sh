@@ -29,6 +29,8 @@ build_cases=(
   'ObjectsIncludeDrawing|platform/objects/Colors.cpp|#include "platform/Canvas.h"|fail'
   'ObjectsIncludeTheForm|platform/objects/Component.cpp|#include "platform/Form.h"|fail'
   'DrawingIncludesControls|platform/drawing/Canvas.cpp|#include "platform/WinControl.h"|fail'
+  'DrawingIncludesTheSurface|platform/drawing/Canvas.cpp|#include "platform/Tiles.h"|fail'
+  'SurfaceIncludesControls|platform/surface/Surface.cpp|#include "platform/GraphicControl.h"|fail'
   'ControlsIncludeAccessibility|platform/controls/GraphicControl.cpp|#include "platform/Accessible.h"|fail'
   'ControlsIncludeDesktop|platform/controls/Form.cpp|#include "platform/Dialogs.h"|fail'
   'AccessibilityIncludesDesktop|platform/accessibility/Accessible.cpp|#include "platform/Application.h"|fail'
@@ -37,6 +39,7 @@ build_cases=(
   'DesktopIncludesEveryPart|platform/desktop/Application.cpp|#include "platform/Accessible.h"|pass'
   'ControlsIncludeTheirOwnAndLowerParts|platform/controls/Form.cpp|#include "platform/Timer.h"|pass'
   'ControlsKnowOneAnother|platform/controls/Control.cpp|#include "platform/GraphicControl.h"|pass'
+  'ControlsIncludeTheSurface|platform/controls/Label.cpp|#include "platform/Surface.h"|pass'
   'ObjectsIncludeQt|platform/objects/Timer.cpp|#include <QTimer>|pass'
 )
 
