@@ -105,7 +105,11 @@ for row in "${build_cases[@]}"; do
   if [[ $expect == fail ]]; then
     header=$(sed -E 's/.*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$include")
     failed=1
-    [[ $status != 0 && $output == *"$header: No such file or directory"* ]] && failed=0
+    # GCC says "X.h: No such file or directory", Clang "'X.h' file not found".
+    if [[ $status != 0 && ($output == *"$header: No such file or directory"* ||
+      $output == *"'$header' file not found"*) ]]; then
+      failed=0
+    fi
     report "$name" "$failed" "compiled with the flags of $source (status $status)"$'\n'"$output"
   else
     report "$name" "$status" "did not compile with the flags of $source"$'\n'"$output"
