@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -224,38 +225,45 @@ TEST_F(ScreenRepaint, TheDrawingAreaEqualsItsRepaintAndTheShowcaseLeavesNoTrails
         }
     EXPECT_EQ(wrong, 0) << "blended colours in the drawing area, " << Shot("shown");
 
-    // The showcase has run for ten seconds at least: its strip holds the two pictures and
-    // the ball, each whole in a place of its own or overlapping, and nothing red besides.
+    // The showcase has run for ten seconds at least: what its pictures and the ball leave
+    // behind in their strip stays where it is, while they move on. A red device pixel is
+    // left behind when it is red in every one of a series of screenshots over four
+    // seconds, each taken once the strip has changed since the last: nothing that moves
+    // covers one pixel all that time, and a screenshot taken while the program paints, or
+    // one that could not be taken, counts for nothing.
     const auto elapsed = std::chrono::steady_clock::now() - Started;
     std::this_thread::sleep_for(
         std::max(std::chrono::steady_clock::duration::zero(), std::chrono::seconds(10) - elapsed));
     const QRect strip = Inside(Bounds.at("Panel2")).adjusted(2, 2, -2, -2);
-    const QImage showcase = X.Screenshot(Shot("showcase")).copy(strip);
-    ASSERT_FALSE(showcase.isNull());
-    std::vector<QRect> clusters;
-    for (int y = 0; y < showcase.height(); ++y)
-        for (int x = 0; x < showcase.width(); ++x) {
-            if (!Reddish(showcase.pixel(x, y)))
-                continue;
-            QRect joined(x, y, 1, 1);
-            for (auto it = clusters.begin(); it != clusters.end();) {
-                if (it->adjusted(-8, -8, 8, 8).intersects(joined)) {
-                    joined |= *it;
-                    it = clusters.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            clusters.push_back(joined);
-        }
-    const QSize picture = Bounds.at("BouncingImage1").size() * Ratio;
-    const QSize ball = Bounds.at("MovingBall1").size() * Ratio;
-    const QSize most(2 * picture.width() + ball.width(), 2 * picture.height() + ball.height());
-    EXPECT_LE(clusters.size(), 3u) << "red left behind in the strip, " << Shot("showcase");
-    for (const QRect& c : clusters)
-        EXPECT_TRUE(c.width() <= most.width() && c.height() <= most.height())
-            << "red across " << c.width() << " x " << c.height() << " device pixels, "
-            << Shot("showcase");
+    std::vector<bool> left;
+    QImage last;
+    int shots = 0;
+    const auto first = std::chrono::steady_clock::now();
+    while (shots < 8 || std::chrono::steady_clock::now() - first < std::chrono::seconds(4)) {
+        const QImage shot = X.WaitForScreen([&](const QImage& S) { return S.copy(strip) != last; },
+                                            Shot(shots == 0 ? "showcase" : "showcase-last"))
+                                .copy(strip);
+        ASSERT_FALSE(shot.isNull()) << "no screenshot of the strip";
+        ASSERT_NE(shot, last) << "the showcase stands still, " << Shot("showcase-last");
+        left.resize(static_cast<size_t>(shot.width() * shot.height()), shots == 0);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!Reddish(shot.pixel(x, y)))
+                    left[static_cast<size_t>(y * shot.width() + x)] = false;
+        last = shot;
+        ++shots;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    QRect where;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x)
+            if (left[static_cast<size_t>(y * last.width() + x)])
+                where |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(where.isEmpty()) << "red left behind in the strip over " << shots
+                                 << " screenshots, within " << where.width() << " x "
+                                 << where.height() << " device pixels at (" << where.left() << ", "
+                                 << where.top() << "), " << Shot("showcase") << " and "
+                                 << Shot("showcase-last");
 }
 
 } // namespace
