@@ -40,6 +40,25 @@ private:
     TForm& FForm;
 };
 
+// The caption's margins follow the window's device pixel ratio: the client area then moves
+// to their new inside, and the window's fixed size follows.
+class TForm::TMarginsWatch : public QObject
+{
+public:
+    explicit TMarginsWatch(TForm& Form) : FForm(Form) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FForm.FCaptionWindow.get() && Event->type() == QEvent::ContentsRectChange)
+            FForm.PlaceInCaptionWindow();
+        return false;
+    }
+
+private:
+    TForm& FForm;
+};
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     // Hints of graphic controls show although the window may not be the active one.
@@ -55,6 +74,7 @@ TForm::~TForm()
     // The form's widget is the control's to delete, after its children: out of the window
     // first, which would delete it as its child.
     if (FCaptionWindow) {
+        FMarginsWatch.reset();
         Widget()->setParent(nullptr);
         FCaptionWindow.reset();
     }
@@ -115,8 +135,13 @@ void TForm::ApplyBorderStyle()
         }
         FCaptionWindow->setWindowFlags(flags);
         TWindowCaption::Install(*FCaptionWindow);
+        if (!FMarginsWatch) {
+            FMarginsWatch = std::make_unique<TMarginsWatch>(*this);
+            FCaptionWindow->installEventFilter(FMarginsWatch.get());
+        }
     } else {
         if (FCaptionWindow) {
+            FMarginsWatch.reset();
             w->setParent(nullptr);
             w->setWindowTitle(FCaptionWindow->windowTitle());
             FCaptionWindow.reset();
@@ -136,11 +161,7 @@ void TForm::UpdateWidgetGeometry()
     // is known it places the client area inside it.
     Window()->move(Left(), Top());
     if (FCaptionWindow) {
-        // The client area inside the caption and the frame line, the window fixed around it.
-        const QMargins around = FCaptionWindow->contentsMargins();
-        w->setFixedSize(Width(), Height());
-        w->move(around.left(), around.top());
-        FCaptionWindow->setFixedSize(QSize(Width(), Height()).grownBy(around));
+        PlaceInCaptionWindow();
     } else if (FBorderStyle == TFormBorderStyle::bsSizeable) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -148,6 +169,16 @@ void TForm::UpdateWidgetGeometry()
     } else {
         w->setFixedSize(Width(), Height()); // not resizable
     }
+}
+
+void TForm::PlaceInCaptionWindow()
+{
+    // The client area inside the caption and the frame line, the window fixed around it.
+    QWidget* w = Widget();
+    const QMargins around = FCaptionWindow->contentsMargins();
+    w->setFixedSize(Width(), Height());
+    w->move(around.left(), around.top());
+    FCaptionWindow->setFixedSize(QSize(Width(), Height()).grownBy(around));
 }
 
 void TForm::TextChanged()

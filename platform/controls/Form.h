@@ -61,14 +61,19 @@ protected:
 
 private:
     class TFrameWatch;
+    class TMarginsWatch;
 
     void ApplyBorderStyle();
+    // The form's widget as the client area inside the caption, the window fixed around it.
+    void PlaceInCaptionWindow();
     // Moves the window onto the available area of its screen, its frame as far as known.
     void FitOnScreen();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
-    // With the program's own caption: the window around the form's widget.
+    // With the program's own caption: the window around the form's widget, and the watch
+    // that places the widget inside the caption anew when the caption's margins change.
     std::unique_ptr<QWidget> FCaptionWindow;
+    std::unique_ptr<QObject> FMarginsWatch;
     int FPixelsPerInch = 96;
     // Waits, from the first Show, for the window manager's frame to fit the window once
     // more; gone once it has.

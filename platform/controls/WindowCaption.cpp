@@ -152,6 +152,20 @@ QMargins TWindowCaption::Margins() const
     return QMargins(step, top, step, step);
 }
 
+void TWindowCaption::FitMargins()
+{
+    const QMargins before = FWindow.contentsMargins();
+    const QMargins after = Margins();
+    if (after != before) {
+        const bool fixed = FWindow.minimumSize() == FWindow.maximumSize();
+        const QSize contents = FWindow.size().shrunkBy(before);
+        FWindow.setContentsMargins(after);
+        if (fixed)
+            FWindow.setFixedSize(contents.grownBy(after));
+    }
+    Arrange();
+}
+
 void TWindowCaption::Arrange()
 {
     const QMargins margins = Margins();
@@ -169,6 +183,13 @@ bool TWindowCaption::eventFilter(QObject* Watched, QEvent* Event)
         switch (Event->type()) {
         case QEvent::Resize:
             Arrange();
+            break;
+        case QEvent::ScreenChangeInternal:
+            // Qt's word that the window is on another screen, perhaps of another ratio,
+            // sent while it moves the window there: the margins follow once the move is
+            // done, so that nothing of the move sizes the window after them.
+            QMetaObject::invokeMethod(
+                this, [this] { FitMargins(); }, Qt::QueuedConnection);
             break;
         case QEvent::WindowTitleChange:
             update();
@@ -193,8 +214,7 @@ void TWindowCaption::changeEvent(QEvent* Event)
         break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
-        FWindow.setContentsMargins(Margins());
-        Arrange();
+        FitMargins();
         break;
     default:
         break;

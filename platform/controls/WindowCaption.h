@@ -29,8 +29,9 @@ public:
     // Puts the caption into Window, a top-level widget not yet shown, and turns off its
     // decoration by the window system. Window's contents margins then leave room for the
     // caption and the frame line, so its layout (or whoever places its children at its
-    // contents rectangle) keeps what it shows whole. Once per window: a window that has
-    // its caption already keeps it.
+    // contents rectangle) keeps what it shows whole. They follow the window's device pixel
+    // ratio when the window moves to a screen of another. Once per window: a window that
+    // has its caption already keeps it.
     static TWindowCaption* Install(QWidget& Window);
     // The caption of Window; nullptr when it has none.
     static TWindowCaption* Of(const QWidget& Window);
@@ -53,8 +54,12 @@ private:
     void CloseWindow();
     // The style's title bar for the caption as it stands.
     void InitStyleOption(QStyleOptionTitleBar& Option) const;
-    // The room the caption and the frame line take at the window's edges.
+    // The room the caption and the frame line take at the window's edges, at the window's
+    // device pixel ratio as it stands.
     QMargins Margins() const;
+    // Gives the window the margins of its present ratio, font and style; a window of a
+    // fixed size keeps the size of its contents.
+    void FitMargins();
     // Places the caption and its button for the window's present size.
     void Arrange();
     // The frame line, painted onto the window under its own painting.
