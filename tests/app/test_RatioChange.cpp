@@ -125,9 +125,12 @@ protected:
             << "Close at the right";
         const QRect button((QPointF(close.topLeft()) * Ratio).toPoint(),
                            (QSizeF(close.size()) * Ratio).toSize());
+        // The whole caption shown anew each time, wherever it draws Close.
         caption->CloseButton()->setDown(true);
+        caption->update();
         const QImage pressed = Screen();
         caption->CloseButton()->setDown(false);
+        caption->update();
         QRect changed;
         for (int y = 0; y < Shown.height(); ++y)
             for (int x = 0; x < Shown.width(); ++x)
@@ -158,6 +161,10 @@ protected:
         Click(Form->spdBtnRedraw);
         Animate(100);
         ExpectRepainted("Redraw");
+        // The markers alone: on the screen, the rings the canvas draws at the new ratio.
+        Click(Form->spdBtnCtrlLine);
+        ExpectRings(this->Screen(), Form->ScrollBar1->Position());
+        Click(Form->spdBtnCtrlLine);
         const int count = NumOfPnts;
         const QPoint place = Zigzag(count, MaxCtrlPnts);
         PlaceAt(place);
