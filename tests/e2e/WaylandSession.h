@@ -48,8 +48,12 @@ public:
 
     // A compositor with one output of Width x Height; Started() tells whether it came up.
     // With an X display, weston's output is a window at the top-left corner of that
-    // display's screen (no window manager), its pointer and keyboard the display's.
-    explicit WaylandSession(int Width = 1024, int Height = 768, const std::string& XDisplay = "")
+    // display's screen (no window manager), its pointer and keyboard the display's. There,
+    // Scales gives weston an output for each of its values, each Width x Height in
+    // weston's coordinates at that scale (a window of Scale times as many X pixels, also
+    // at the top-left corner), laid out from left to right in weston's space.
+    explicit WaylandSession(int Width = 1024, int Height = 768, const std::string& XDisplay = "",
+                            const std::vector<int>& Scales = {})
     {
         QFile::setPermissions(FRuntime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -58,11 +62,27 @@ public:
             env.insert("DISPLAY", QString::fromStdString(XDisplay));
         FWeston.setProcessEnvironment(env);
         FWeston.setProgram("weston");
-        FWeston.setArguments(
-            {XDisplay.empty() ? "--backend=headless-backend.so" : "--backend=x11-backend.so",
-             "--use-pixman", "--debug", "--socket=" + QString::fromStdString(Socket),
-             "--width=" + QString::number(Width), "--height=" + QString::number(Height),
-             "--idle-time=0"});
+        QStringList arguments = {XDisplay.empty() ? "--backend=headless-backend.so"
+                                                  : "--backend=x11-backend.so",
+                                 "--use-pixman",
+                                 "--debug",
+                                 "--socket=" + QString::fromStdString(Socket),
+                                 "--width=" + QString::number(Width),
+                                 "--height=" + QString::number(Height),
+                                 "--idle-time=0"};
+        if (!XDisplay.empty() && !Scales.empty()) {
+            // The x11 backend names its outputs X1, X2, ... in the order it makes them.
+            QString config;
+            for (size_t i = 0; i < Scales.size(); ++i)
+                config +=
+                    QStringLiteral("[output]\nname=X%1\nscale=%2\n").arg(i + 1).arg(Scales[i]);
+            QFile ini(FRuntime.path() + "/weston.ini");
+            if (ini.open(QIODevice::WriteOnly))
+                ini.write(config.toUtf8());
+            arguments << "--config=" + ini.fileName()
+                      << "--output-count=" + QString::number(Scales.size());
+        }
+        FWeston.setArguments(arguments);
         FWeston.setStandardOutputFile(QProcess::nullDevice());
         FWeston.setStandardErrorFile(QProcess::nullDevice());
         FWeston.start();
@@ -169,3 +189,12 @@ private:
     QTemporaryFile FOutput;
     bool FStarted = false;
 };
+
+// The start of every test on Wayland: skipped only when CURVATRIX_SKIP names e2e, failed
+// when a tool is missing.
+#define REQUIRE_WAYLAND_TOOLS()                                                                    \
+    if (XSession::SkipRequested("e2e"))                                                            \
+        GTEST_SKIP() << "CURVATRIX_SKIP names e2e";                                                \
+    ASSERT_EQ(WaylandSession::MissingTools(), "")                                                  \
+        << "missing; scripts/setup-deps.sh installs them, or CURVATRIX_SKIP=e2e skips these "      \
+           "tests"

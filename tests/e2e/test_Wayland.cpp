@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include "../support/FormDescription.h"
+#include "WaylandScene.h"
 #include "WaylandSession.h"
 
 #ifndef CURVATRIX_PROGRAM
@@ -33,59 +34,6 @@ std::string DesktopEntryId()
 {
     const QStringList entries = QDir(CURVATRIX_SOURCE_DIR "/app").entryList({"*.desktop"});
     return entries.size() == 1 ? entries.first().chopped(8).toStdString() : std::string();
-}
-
-QRect Rect(const QRegularExpressionMatch& Match, int First)
-{
-    const QPoint from(Match.captured(First).toInt(), Match.captured(First + 1).toInt());
-    const QPoint to(Match.captured(First + 2).toInt(), Match.captured(First + 3).toInt());
-    return QRect(from, to - QPoint(1, 1)); // weston prints the corner past the last pixel
-}
-
-// The size a window's requests asked for last ("set_min_size(706, 530)"); empty when it
-// asked for none.
-QSize LastRequest(const std::string& Log, const std::string& Request)
-{
-    QSize size;
-    const QRegularExpression re(QString::fromStdString(Request) + "\\((\\d+), (\\d+)\\)");
-    auto it = re.globalMatch(QString::fromStdString(Log));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
-    }
-    return size;
-}
-
-// The tallest solid block of the colour Face exactly Width pixels wide in Area of Shot:
-// rows one below the other in which a run of exactly Width pixels of Face starts at the
-// same column. Empty when there is none.
-QRect TallestBlock(const QImage& Shot, const QRect& Area, QRgb Face, int Width)
-{
-    const QRect area = Area.intersected(Shot.rect());
-    auto face = [&](int X, int Y) {
-        return area.contains(X, Y) && (Shot.pixel(X, Y) | 0xFF000000u) == Face;
-    };
-    // Per column, the rows in a stretch so far.
-    std::vector<int> stretch(static_cast<size_t>(area.width()), 0);
-    QRect tallest;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::vector<int> next(stretch.size(), 0);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!face(x, y) || face(x - 1, y))
-                continue;
-            int end = x;
-            while (face(end, y))
-                ++end;
-            const size_t i = static_cast<size_t>(x - area.left());
-            if (end - x == Width)
-                next[i] = stretch[i] + 1;
-            if (next[i] > tallest.height())
-                tallest = QRect(x, y + 1 - next[i], Width, next[i]);
-            x = end;
-        }
-        stretch = std::move(next);
-    }
-    return tallest;
 }
 
 // The columns of Strip in Shot that hold anything but each row's background (its most
@@ -120,38 +68,6 @@ std::vector<std::pair<int, int>> Marks(const QImage& Shot, const QRect& Strip, i
             spans.emplace_back(x, x);
     }
     return spans;
-}
-
-// Where the compositor shows the top-level window titled Title, and its app_id; an empty
-// rectangle when it shows none.
-QRect ViewOf(const std::string& Scene, const std::string& Title, std::string* AppId = nullptr)
-{
-    const QRegularExpressionMatch view =
-        QRegularExpression("top-level window '" +
-                           QRegularExpression::escape(QString::fromStdString(Title)) +
-                           "' of ([^,]*),[^\\n]*\\n\\s*position: "
-                           "\\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)")
-            .match(QString::fromStdString(Scene));
-    if (!view.hasMatch())
-        return QRect();
-    if (AppId)
-        *AppId = view.captured(1).toStdString();
-    return Rect(view, 2);
-}
-
-// The least and greatest size the window titled Title asked for last, from the program's
-// requests: its xdg_toplevel is the one that set that title.
-std::pair<QSize, QSize> SizeLimits(const std::string& Log, const std::string& Title)
-{
-    const QRegularExpressionMatch named =
-        QRegularExpression("(xdg_toplevel@\\d+)\\.set_title\\(\"" +
-                           QRegularExpression::escape(QString::fromStdString(Title)) + "\"\\)")
-            .match(QString::fromStdString(Log));
-    if (!named.hasMatch())
-        return {};
-    const std::string toplevel = named.captured(1).toStdString();
-    return {LastRequest(Log, toplevel + "\\.set_min_size"),
-            LastRequest(Log, toplevel + "\\.set_max_size")};
 }
 
 // The main window as the compositor shows it, measured on a screenshot: the drawing area's
@@ -231,13 +147,6 @@ QPoint ExpectOnlyClose(const QImage& Shot, const QRect& Caption, const std::stri
     EXPECT_LE(button, Caption.height()) << "one button, " << button << " pixels wide" << seen;
     return QPoint((marks.back().first + marks.back().second) / 2, Caption.center().y());
 }
-
-#define REQUIRE_WAYLAND_TOOLS()                                                                    \
-    if (XSession::SkipRequested("e2e"))                                                            \
-        GTEST_SKIP() << "CURVATRIX_SKIP names e2e";                                                \
-    ASSERT_EQ(WaylandSession::MissingTools(), "")                                                  \
-        << "missing; scripts/setup-deps.sh installs them, or CURVATRIX_SKIP=e2e skips these "      \
-           "tests"
 
 TEST(OnWayland, TheWindowShowsWholeAsTheDesktopEntrysAppWithOnlyCloseAndAFixedSize)
 {
