@@ -9,6 +9,7 @@
 // repaint.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -125,18 +126,23 @@ protected:
                                   .arg(rest.y())
                                   .toStdString()));
     }
-    // Whether the screen shows a marker (its red) at a point of weston's space.
+    // Whether the screen shows a marker (its red ring) around a point of weston's space,
+    // the ring's middle within a pixel of it.
     bool MarkedAt(QPoint P, const std::string& SaveAs)
     {
         const QImage shot = X.Screenshot(SaveAs);
-        const int reach = 3 * ScaleAt(P);
+        const int scale = ScaleAt(P), reach = 6 * scale;
         const QPoint at = OnScreen(P);
+        QRect ring;
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx)
                 if (!shot.isNull() && shot.rect().contains(at + QPoint(dx, dy)) &&
                     Reddish(shot.pixel(at + QPoint(dx, dy))))
-                    return true;
-        return false;
+                    ring |= QRect(at + QPoint(dx, dy), QSize(1, 1));
+        // The ring lies from two pixels before the point to one after it.
+        const QPointF middle = QRectF(ring).center() + QPointF(scale, scale) / 2;
+        return !ring.isEmpty() && std::abs(middle.x() - at.x()) <= scale &&
+               std::abs(middle.y() - at.y()) <= scale;
     }
 
     // Points placed and one dragged in the window at Shown, its client area at Client (both
