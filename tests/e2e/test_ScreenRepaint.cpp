@@ -235,7 +235,9 @@ TEST_F(ScreenRepaint, TheDrawingAreaEqualsItsRepaintAndTheShowcaseLeavesNoTrails
     std::this_thread::sleep_for(
         std::max(std::chrono::steady_clock::duration::zero(), std::chrono::seconds(10) - elapsed));
     const QRect strip = Inside(Bounds.at("Panel2")).adjusted(2, 2, -2, -2);
-    std::vector<bool> left;
+    // 1 where every screenshot so far showed red.
+    QImage left(strip.size(), QImage::Format_Grayscale8);
+    left.fill(1);
     QImage last;
     int shots = 0;
     const auto first = std::chrono::steady_clock::now();
@@ -245,19 +247,18 @@ TEST_F(ScreenRepaint, TheDrawingAreaEqualsItsRepaintAndTheShowcaseLeavesNoTrails
                                 .copy(strip);
         ASSERT_FALSE(shot.isNull()) << "no screenshot of the strip";
         ASSERT_NE(shot, last) << "the showcase stands still, " << Shot("showcase-last");
-        left.resize(static_cast<size_t>(shot.width() * shot.height()), shots == 0);
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < left.height(); ++y)
+            for (int x = 0; x < left.width(); ++x)
                 if (!Reddish(shot.pixel(x, y)))
-                    left[static_cast<size_t>(y * shot.width() + x)] = false;
+                    left.scanLine(y)[x] = 0;
         last = shot;
         ++shots;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     QRect where;
-    for (int y = 0; y < last.height(); ++y)
-        for (int x = 0; x < last.width(); ++x)
-            if (left[static_cast<size_t>(y * last.width() + x)])
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            if (left.constScanLine(y)[x] != 0)
                 where |= QRect(x, y, 1, 1);
     EXPECT_TRUE(where.isEmpty()) << "red left behind in the strip over " << shots
                                  << " screenshots, within " << where.width() << " x "
