@@ -58,12 +58,14 @@ protected:
                                                    std::vector<int>{1, 2});
         ASSERT_TRUE(Wayland->Started()) << "weston did not start on " << X.Display();
         // The second output's window beside the first's, as weston lays the outputs out.
-        std::string second;
-        XSession::WaitUntil([&] { return !(second = OutputWindow("X2")).empty(); });
-        ASSERT_FALSE(second.empty()) << "weston shows no second output";
-        X.Run("xdotool windowmove " + second + " " + std::to_string(Size.width()) + " 0");
+        XSession::WaitUntil([&] {
+            Outputs = {OutputWindow("X1"), OutputWindow("X2")};
+            return !Outputs[0].empty() && !Outputs[1].empty();
+        });
+        ASSERT_FALSE(Outputs[1].empty()) << "weston shows no second output";
+        X.Run("xdotool windowmove " + Outputs[1] + " " + std::to_string(Size.width()) + " 0");
         ASSERT_TRUE(XSession::WaitUntil([&] {
-            return X.Run("xwininfo -id " + second)
+            return X.Run("xwininfo -id " + Outputs[1])
                        .find("Absolute upper-left X:  " + std::to_string(Size.width())) !=
                    std::string::npos;
         }));
@@ -113,6 +115,16 @@ protected:
             return block.height() >= Area.height() * scale * 3 / 4;
         });
         return block;
+    }
+
+    // Has weston show its outputs anew whole, as X exposes their windows when they are
+    // mapped again. Where weston scales a window's pixels up, it shows anew only the parts
+    // the window asked for, and its smooth scaling leaves the pixels around them blended
+    // with what was there before.
+    void ShowAnew()
+    {
+        for (const std::string& window : Outputs)
+            X.Run("xdotool windowunmap --sync " + window + " windowmap --sync " + window);
     }
 
     // Clicks at a point of weston's space, the pointer then back at Rest.
@@ -187,10 +199,11 @@ protected:
         ClickAt(drag, rest);
 
         // The drawing area as shown against itself drawn anew (Ctrl.Line up and down again,
-        // each clearing the area first).
+        // each clearing the area first), each shown whole by weston.
         const QRect onScreen = OnScreen(area).adjusted(2, 2, -2, -2);
         QImage last, shown;
         XSession::WaitUntil([&] {
+            ShowAnew();
             const QImage now = X.Screenshot(saveAs).copy(onScreen);
             const bool same = !now.isNull() && now == last;
             last = now;
@@ -204,6 +217,7 @@ protected:
             XSession::WaitUntil([&] { return X.Screenshot(saveAs).copy(onScreen) != shown; }));
         ClickAt(line, rest);
         EXPECT_TRUE(XSession::WaitUntil([&] {
+            ShowAnew();
             return X.Screenshot(saveAs).copy(onScreen) == shown;
         })) << "the drawing area differs from its repaint; see "
             << saveAs;
@@ -227,6 +241,7 @@ protected:
 
     XSession X{"2700x1400x24"};
     std::unique_ptr<WaylandSession> Wayland;
+    std::vector<std::string> Outputs; // their X windows
     const QRect Area = FormDescription().InClientArea("PaintBox1");
 };
 
