@@ -3,7 +3,8 @@
 // Qt's offscreen platform is given four screens at ratios 1, 2, 1.25 and 1.75
 // (screens.json, which CTest names to it), and the window is moved from one to the next:
 // Qt tells the window of its new screen as it does on Wayland (a screen change sent to
-// the window and to each widget in it) and shows it anew. After every move, while the
+// the window and to each widget in it; this platform makes the native window anew besides)
+// and shows it anew. After every move, while the
 // showcase runs on and the drawing area has the keyboard's focus (its frame and cursor
 // over the picture):
 // - the screen equals the window shown anew from its surfaces, and everything painted anew
