@@ -55,6 +55,9 @@ struct Area
         Panel->Widget()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Panel->Widget()));
         Deliver();
+        EXPECT_EQ(Panel->Widget()->devicePixelRatioF(),
+                  qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble())
+            << "the run is not at the ratio it asks for";
     }
 
     // The event loop without its timers: the requests to show and the repaints.
@@ -81,13 +84,20 @@ struct Area
     }
 
     // What the screen shows of the surface's device pixels: on Qt's offscreen platform the
-    // window's backing store is its screen.
+    // window's backing store is its screen. At a fractional ratio the surface may have a
+    // last row or column of device pixels the window ends inside of, which no screen shows.
     QImage Screen() const
     {
         Deliver();
         auto* store = static_cast<QImage*>(Panel->Widget()->backingStore()->paintDevice());
-        return store->convertToFormat(QImage::Format_RGB32)
-            .copy(QRect(QPoint(0, 0), Panel->SurfaceImage().size()));
+        return store->convertToFormat(QImage::Format_RGB32).copy(Shown());
+    }
+    // The surface's device pixels that the screen shows.
+    QImage ShownSurface() const { return Panel->SurfaceImage().copy(Shown()); }
+    QRect Shown() const
+    {
+        auto* store = static_cast<QImage*>(Panel->Widget()->backingStore()->paintDevice());
+        return QRect(QPoint(0, 0), Panel->SurfaceImage().size()).intersected(store->rect());
     }
 };
 
@@ -183,7 +193,7 @@ TEST_P(ScreenTiles, TheScreenShowsThePictureDrawnAfresh)
     const ChangeCase& c = GetParam();
     Area area;
     area.Draw(c.Before);
-    ASSERT_TRUE(Same(area.Screen(), area.Panel->SurfaceImage())) << "before the change";
+    ASSERT_TRUE(Same(area.Screen(), area.ShownSurface())) << "before the change";
     for (int i = 0; i < c.Times; ++i)
         area.Draw(c.After);
     const QImage shown = area.Screen();
@@ -192,7 +202,7 @@ TEST_P(ScreenTiles, TheScreenShowsThePictureDrawnAfresh)
     fresh.Draw(c.After);
     EXPECT_TRUE(Same(area.Panel->SurfaceImage(), fresh.Panel->SurfaceImage()))
         << "the surface against the picture drawn on a surface of its own";
-    EXPECT_TRUE(Same(shown, area.Panel->SurfaceImage())) << "the screen against the surface";
+    EXPECT_TRUE(Same(shown, area.ShownSurface())) << "the screen against the surface";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ScreenTiles, ::testing::ValuesIn(ChangeCases),
