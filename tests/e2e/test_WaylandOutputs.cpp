@@ -124,7 +124,9 @@ protected:
     void ShowAnew()
     {
         for (const std::string& window : Outputs)
-            X.Run("xdotool windowunmap --sync " + window + " windowmap --sync " + window);
+            X.Run(QStringLiteral("xdotool windowunmap --sync %1 windowmap --sync %1")
+                      .arg(QString::fromStdString(window))
+                      .toStdString());
     }
 
     // Clicks at a point of weston's space, the pointer then back at Rest.
