@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "components/BouncImg.h"
@@ -18,7 +19,7 @@
 #include "platform/Timer.h"
 
 TRealPoint CtrlPnts[MaxCtrlPnts + 1];
-TRealPoint CurvePnts[301];
+TRealPoint CurvePnts[MaxCurvePnts + 1];
 int16_t NumOfPnts = 0;
 int16_t DragIndex = 0;
 
@@ -36,13 +37,34 @@ int16_t Pixel(RNUMBER Value)
 
 namespace {
 
-// The red marker of a control point, a small circle filled with the canvas brush.
+// The marker of a control point: the square around the point that the red ring is drawn
+// in, and that a screen reader is given as the point's place.
+class TMarker
+{
+public:
+    explicit TMarker(const TRealPoint& P) : FCentre(Pixel(P.X), Pixel(P.Y)) {}
+
+    QPoint Centre() const { return FCentre; }
+    QRect Box() const
+    {
+        return QRect(FCentre - QPoint(Radius, Radius), FCentre + QPoint(Radius, Radius));
+    }
+    // The ring, filled with the canvas brush: its ellipse's corners are the box's.
+    void Paint(TCanvas* Canvas) const
+    {
+        const QRect box = Box();
+        Canvas->Pen()->SetColor(clRed);
+        Canvas->Ellipse(box.left(), box.top(), box.right(), box.bottom());
+    }
+
+private:
+    static constexpr int Radius = 2;
+    QPoint FCentre;
+};
+
 void DrawMarker(TCanvas* Canvas, const TRealPoint& P)
 {
-    const int x = Pixel(P.X);
-    const int y = Pixel(P.Y);
-    Canvas->Pen()->SetColor(clRed);
-    Canvas->Ellipse(x - 2, y - 2, x + 2, y + 2);
+    TMarker(P).Paint(Canvas);
 }
 
 // The classes the form description names: the platform's and the components'.
@@ -58,6 +80,28 @@ void RegisterMainClasses()
     (void)registered;
 }
 
+// DrawBezier draws as many curve points as the bar's position says, out of CurvePnts: a
+// description whose bar reaches further is refused at the line that records its Max.
+void CheckSmoothnessLimit(const TScrollBar& Bar, std::string_view Description)
+{
+    if (Bar.Max() <= MaxCurvePnts)
+        return;
+    int line = 0;
+    const std::function<void(const TFormObject&)> find = [&](const TFormObject& Node) {
+        if (Node.Name == Bar.Name()) {
+            for (const TFormObject::Property& p : Node.Properties)
+                if (p.Path == std::vector<std::string>{"Max"})
+                    line = p.Value.Line;
+        }
+        for (const TFormObject& child : Node.Children)
+            find(child);
+    };
+    find(ParseFormDescription(Description, "Main.dfm"));
+    throw EReadError("Main.dfm:" + std::to_string(line) + ": TScrollBar '" + Bar.Name() +
+                     "': property 'Max': " + std::to_string(Bar.Max()) + " is more than the " +
+                     std::to_string(MaxCurvePnts) + " curve points the window draws");
+}
+
 // The marquee is placed so that the centre of its square is the centre the form gives
 // it; the label's side comes from its caption in its font, which differs between machines.
 void CentreSquare(TRotateable3DLabel* Label)
@@ -68,57 +112,11 @@ void CentreSquare(TRotateable3DLabel* Label)
     Label->SetBounds(cx - side / 2, cy - side / 2, side, side);
 }
 
-// Names and descriptions for screen readers where the form gives none.
-void DescribeForAssistiveTechnology(TForm1& F)
-{
-    // Buttons, the bar and the showcase's components read their captions or hints; these
-    // are the controls that show neither, or whose hint says too little.
-    struct Text
-    {
-        TControl* Control;
-        const char* Name;        // nullptr: the caption or hint
-        const char* Description; // nullptr: the hint
-    };
-    const Text texts[] = {
-        {&F, nullptr, "Draws Bezier curves through points placed with the mouse"},
-        {F.Panel1, "Toolbar", "Drawing, markers, polygon, smoothness and exit"},
-        {F.Panel4, "Drawing", "The drawing area and the count of control points"},
-        {F.Panel5, "Drawing area", "The control points, their polygon and the curve"},
-        {F.PaintBox1, "Drawing area",
-         "Release the left button to place a control point; with Drag down, press on a point "
-         "and move the mouse to drag it"},
-        {F.Label1, nullptr, "The number of control points placed"},
-        {F.lblNumOfPnts, nullptr, "The number of control points placed"},
-        {F.Label2, nullptr, "The caption of the smoothness bar"},
-        {F.Label3, "Smoothness value", "The number of curve points the bar sets"},
-        {F.ScrollBar1, nullptr, "The number of curve points, 2 to 300"},
-        {F.spdBtnExit, "Exit", nullptr},
-        {F.Panel2, "Showcase", "A ball, a marquee and two pictures moving by themselves"},
-        {F.Panel3, "Turning label", "A label turning by itself"},
-        {F.MovingBall1, "Moving ball", nullptr},
-        {F.Rotateable3DLabel3, "Marquee", nullptr},
-        {F.BouncingImage1, "Bouncing picture", nullptr},
-        {F.BouncingImage2, "Bouncing picture", nullptr},
-    };
-    for (const Text& t : texts) {
-        if (t.Name)
-            t.Control->SetAccessibleName(t.Name);
-        if (t.Description)
-            t.Control->SetAccessibleDescription(t.Description);
-    }
-    // The count is read with its caption: "Number of control points: 4".
-    F.lblNumOfPnts->SetAccessibleCaption(F.Label1);
-}
-
 // The toolbar's buttons click from the keyboard too, and screen readers say the keys.
 void AssignShortCuts(TForm1& F)
 {
-    for (const TShortCutKey& k : ToolbarShortCuts()) {
-        for (TComponent* c : F.Components()) {
-            if (auto* button = dynamic_cast<TSpeedButton*>(c); button && c->Name() == k.Button)
-                button->AddShortCut(k.Keys);
-        }
-    }
+    for (const TShortCutKey& k : ToolbarShortCuts())
+        (F.*k.Button)->AddShortCut(k.Keys);
 }
 
 // The drawing area from the keyboard: a cursor stands in for the mouse (the paint box's),
@@ -143,10 +141,11 @@ void DrawWithTheKeyboard(TForm1& F)
     area->OnAccessibleItems = [] {
         std::vector<TAccessibleItem> points;
         for (int i = 0; i < NumOfPnts; ++i) {
-            const int x = Pixel(CtrlPnts[i].X), y = Pixel(CtrlPnts[i].Y);
-            points.push_back({"Point " + std::to_string(i + 1) + ": " + std::to_string(x) + ", " +
-                                  std::to_string(y),
-                              QRect(x - 2, y - 2, 5, 5)});
+            const TMarker marker(CtrlPnts[i]);
+            const QPoint at = marker.Centre();
+            points.push_back({"Point " + std::to_string(i + 1) + ": " + std::to_string(at.x()) +
+                                  ", " + std::to_string(at.y()),
+                              marker.Box()});
         }
         return points;
     };
@@ -156,11 +155,12 @@ void DrawWithTheKeyboard(TForm1& F)
 
 std::span<const TShortCutKey> ToolbarShortCuts()
 {
+    using F = TForm1;
     static constexpr TShortCutKey keys[] = {
-        {"spdBtnStart", "Start", "Alt+S"},        {"spdBtnClear", "Clear", "Alt+C"},
-        {"spdBtnCtrlPnts", "Ctrl.Pnts", "Alt+P"}, {"spdBtnCtrlLine", "Ctrl.Line", "Alt+L"},
-        {"spdBtnRedraw", "Redraw", "Alt+R"},      {"spdBtnDrag", "Drag", "Alt+D"},
-        {"spdBtnExit", "EXIT", "Alt+X"},          {"spdBtnExit", "EXIT", "Ctrl+Q"},
+        {&F::spdBtnStart, "Start", "Alt+S"},        {&F::spdBtnClear, "Clear", "Alt+C"},
+        {&F::spdBtnCtrlPnts, "Ctrl.Pnts", "Alt+P"}, {&F::spdBtnCtrlLine, "Ctrl.Line", "Alt+L"},
+        {&F::spdBtnRedraw, "Redraw", "Alt+R"},      {&F::spdBtnDrag, "Drag", "Alt+D"},
+        {&F::spdBtnExit, "EXIT", "Alt+X"},          {&F::spdBtnExit, "EXIT", "Ctrl+Q"},
     };
     return keys;
 }
@@ -184,7 +184,9 @@ std::string_view MainFormDescription()
     return text;
 }
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
+TForm1::TForm1(TComponent* AOwner) : TForm1(AOwner, MainFormDescription()) {}
+
+TForm1::TForm1(TComponent* AOwner, std::string_view Description) : TForm(AOwner)
 {
     PublishField("Panel1", Panel1);
     PublishField("Panel2", Panel2);
@@ -223,7 +225,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     PublishMethod("ScrollBar1Change", &TForm1::ScrollBar1Change);
 
     RegisterMainClasses();
-    ReadComponentDescription(this, "TForm1", MainFormDescription(), "Main.dfm");
+    ReadComponentDescription(this, "TForm1", Description, "Main.dfm");
+    CheckSmoothnessLimit(*ScrollBar1, Description);
     CentreSquare(Rotateable3DLabel3);
     // The recorded places fit the designer's font; with the labels sized to their text in
     // this one, the count follows its caption and "Smoothness:" ends before its bar, a
@@ -233,7 +236,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     const int space = measure.TextWidth(" ");
     PlaceAfter(*Label1, *lblNumOfPnts, space);
     EndBefore(*Label2, *ScrollBar1, space);
-    DescribeForAssistiveTechnology(*this);
     AssignShortCuts(*this);
     DrawWithTheKeyboard(*this);
 }
@@ -296,7 +298,7 @@ void TForm1::DrawBezier()
         return;
     PaintBox1->Refresh();
     const int16_t smoothness = static_cast<int16_t>(ScrollBar1->Position());
-    BezierCurve(CtrlPnts, NumOfPnts, smoothness, CurvePnts);
+    const bool computed = BezierCurve(CtrlPnts, NumOfPnts, smoothness, CurvePnts);
 
     TCanvas* canvas = PaintBox1->Canvas();
     // Polygon line into each point, then its marker over the line's end.
@@ -312,7 +314,9 @@ void TForm1::DrawBezier()
         if (spdBtnCtrlPnts->Down())
             DrawMarker(canvas, CtrlPnts[i]);
     }
-    // The curve over everything.
+    // The curve over everything, where there is one to draw.
+    if (!computed)
+        return;
     canvas->MoveTo(Pixel(CurvePnts[0].X), Pixel(CurvePnts[0].Y));
     canvas->Pen()->SetColor(clNavy);
     for (int i = 1; i < smoothness; ++i)

@@ -11,6 +11,7 @@ object Form1: TForm1
   Font.Style = []
   PixelsPerInch = 120
   TextHeight = 16
+  AccessibleDescription = 'Draws Bezier curves through points placed with the mouse'
   object Panel1: TPanel
     Left = 0
     Top = 0
@@ -18,6 +19,8 @@ object Form1: TForm1
     Height = 35
     Align = alTop
     TabOrder = 0
+    AccessibleName = 'Toolbar'
+    AccessibleDescription = 'Drawing, markers, polygon, smoothness and exit'
     object spdBtnStart: TSpeedButton
       Left = 7
       Top = 3
@@ -132,6 +135,7 @@ object Form1: TForm1
       Width = 94
       Height = 18
       Caption = 'Smoothness:'
+      AccessibleDescription = 'The caption of the smoothness bar'
     end
     object ScrollBar1: TScrollBar
       Left = 424
@@ -147,12 +151,15 @@ object Form1: TForm1
       ShowHint = True
       TabOrder = 0
       OnChange = ScrollBar1Change
+      AccessibleDescription = 'The number of curve points, 2 to 300'
     end
     object Label3: TLabel
       Left = 571
       Top = 9
       Width = 5
       Height = 18
+      AccessibleName = 'Smoothness value'
+      AccessibleDescription = 'The number of curve points the bar sets'
     end
     object spdBtnExit: TSpeedButton
       Left = 642
@@ -211,6 +218,7 @@ object Form1: TForm1
       ParentShowHint = False
       ShowHint = True
       OnClick = Exit1Click
+      AccessibleName = 'Exit'
     end
   end
   object Panel2: TPanel
@@ -220,12 +228,15 @@ object Form1: TForm1
     Height = 72
     Align = alBottom
     TabOrder = 1
+    AccessibleName = 'Showcase'
+    AccessibleDescription = 'A ball, a marquee and two pictures moving by themselves'
     object MovingBall1: TMovingBall
       Left = 87
       Top = 43
       Width = 11
       Height = 12
       Hint = 'TMovingBall component.'
+      AccessibleName = 'Moving ball'
     end
     object Rotateable3DLabel3: TRotateable3DLabel
       Left = 191
@@ -246,6 +257,7 @@ object Form1: TForm1
       ParentFont = False
       ParentShowHint = False
       ShowHint = True
+      AccessibleName = 'Marquee'
     end
     object BouncingImage1: TBouncingImage
       Left = 481
@@ -344,6 +356,7 @@ object Form1: TForm1
         0000000000000000000000000000000000000000000000000000000000000000
         0000}
       ShowHint = True
+      AccessibleName = 'Bouncing picture'
     end
     object BouncingImage2: TBouncingImage
       Left = 533
@@ -442,6 +455,7 @@ object Form1: TForm1
         0D09090909040404040404040404040404040404090409090D1217171C1C1C1C
         0000}
       ShowHint = True
+      AccessibleName = 'Bouncing picture'
     end
   end
   object Panel3: TPanel
@@ -451,6 +465,8 @@ object Form1: TForm1
     Height = 423
     Align = alRight
     TabOrder = 2
+    AccessibleName = 'Turning label'
+    AccessibleDescription = 'A label turning by itself'
     object Rotateable3DLabel1: TRotateable3DLabel
       Left = 0
       Top = 14
@@ -479,6 +495,8 @@ object Form1: TForm1
     Height = 423
     Align = alClient
     TabOrder = 3
+    AccessibleName = 'Drawing'
+    AccessibleDescription = 'The drawing area and the count of control points'
     object Panel5: TPanel
       Left = 6
       Top = 5
@@ -487,6 +505,8 @@ object Form1: TForm1
       BevelOuter = bvLowered
       Color = clBtnFace
       TabOrder = 0
+      AccessibleName = 'Drawing area'
+      AccessibleDescription = 'The control points, their polygon and the curve'
       object PaintBox1: TPaintBox
         Left = 1
         Top = 1
@@ -496,6 +516,10 @@ object Form1: TForm1
         OnMouseDown = PaintBox1MouseDown
         OnMouseMove = PaintBox1MouseMove
         OnMouseUp = PaintBox1MouseUp
+        AccessibleName = 'Drawing area'
+        AccessibleDescription =
+          'Release the left button to place a control point; with Drag down, press on a ' +
+          'point and move the mouse to drag it'
       end
       object Label1: TLabel
         Left = 14
@@ -503,6 +527,7 @@ object Form1: TForm1
         Width = 180
         Height = 18
         Caption = 'Number of control points:'
+        AccessibleDescription = 'The number of control points placed'
       end
       object lblNumOfPnts: TLabel
         Left = 155
@@ -510,6 +535,8 @@ object Form1: TForm1
         Width = 10
         Height = 18
         Caption = '0'
+        AccessibleCaption = Label1
+        AccessibleDescription = 'The number of control points placed'
       end
     end
   end  object Timer1: TTimer

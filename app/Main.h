@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "bezmath/BezMath.h"
 #include "platform/Control.h"
@@ -19,13 +20,15 @@ class TBouncingImage;
 
 // The most control points the user can place.
 inline constexpr int16_t MaxCtrlPnts = 30;
+// The most curve points DrawBezier draws: the smoothness bar's Max may not lie above it.
+inline constexpr int16_t MaxCurvePnts = 300;
 // A press picks a point when it lies less than this far from it on each axis.
 inline constexpr long double PickTolerance = 5.0L;
 
 // The control-point store: statically allocated, all zero at start. Placing fills
 // slots 0 to MaxCtrlPnts - 1; CurvePnts receives the curve that DrawBezier draws.
 extern TRealPoint CtrlPnts[MaxCtrlPnts + 1];
-extern TRealPoint CurvePnts[301];
+extern TRealPoint CurvePnts[MaxCurvePnts + 1];
 extern int16_t NumOfPnts;
 extern int16_t DragIndex;
 
@@ -34,11 +37,14 @@ extern int16_t DragIndex;
 int16_t Pixel(RNUMBER Value);
 
 // The main window: the toolbar, the drawing area and the showcase around it, all
-// built from its form description.
+// built from its form description (Main.dfm, or Description in its place). A description
+// that cannot be read, or whose smoothness bar reaches past MaxCurvePnts, raises
+// EReadError naming Main.dfm, the line and the property.
 class TForm1 : public TForm
 {
 public:
     explicit TForm1(TComponent* AOwner);
+    TForm1(TComponent* AOwner, std::string_view Description);
 
     TPanel* Panel1 = nullptr;
     TPanel* Panel2 = nullptr;
@@ -88,11 +94,11 @@ void PlaceAfter(const TControl& Before, TControl& Control, int Gap);
 // otherwise leaves it where it is.
 void EndBefore(TControl& Control, const TControl& After, int Gap);
 
-// A toolbar button's shortcut: the button's name in the form description, its caption
-// and the keys that click it.
+// A toolbar button's shortcut: the button's published field, its caption and the keys
+// that click it.
 struct TShortCutKey
 {
-    const char* Button;
+    TSpeedButton* TForm1::*Button;
     const char* Caption;
     const char* Keys;
 };

@@ -345,6 +345,31 @@ void TControl::GetPublished(TPropList& List)
         "Hint", [](TControl& c, const TPropValue& v) { c.SetHint(v.AsString()); }));
 }
 
+void TControl::GetRecorded(TPropList& List)
+{
+    GetPublished(List);
+    List.push_back(MakeProp<TControl>("AccessibleName", [](TControl& c, const TPropValue& v) {
+        c.SetAccessibleName(v.AsString());
+    }));
+    List.push_back(
+        MakeProp<TControl>("AccessibleDescription", [](TControl& c, const TPropValue& v) {
+            c.SetAccessibleDescription(v.AsString());
+        }));
+    // A sibling recorded before the control, so that a misspelled name fails at its line.
+    List.push_back(MakeProp<TControl>("AccessibleCaption", [](TControl& c, const TPropValue& v) {
+        const std::string& name = v.AsIdent();
+        const TControl* caption = nullptr;
+        if (c.Parent()) {
+            for (const TControl* sibling : c.Parent()->Controls())
+                if (sibling != &c && sibling->Name() == name)
+                    caption = sibling;
+        }
+        if (!caption)
+            throw EReadError("no control '" + name + "' beside it");
+        c.SetAccessibleCaption(caption);
+    }));
+}
+
 TPropInfo TControl::PropAlign()
 {
     return MakeProp<TControl>("Align", [](TControl& c, const TPropValue& v) {

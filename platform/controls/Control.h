@@ -114,7 +114,8 @@ public:
     // What a screen reader says of the control. The name is the one set, else the text
     // the control shows, else its hint; with a caption control set, that control's text
     // comes first ("Number of control points: 4"). The description is the one set, else
-    // the hint.
+    // the hint. A form description records them as AccessibleName, AccessibleDescription
+    // and AccessibleCaption (the name of a sibling recorded before the control).
     std::string AccessibleName() const;
     void SetAccessibleName(const std::string& Value);
     std::string AccessibleDescription() const;
@@ -150,6 +151,8 @@ public:
     virtual void ScaleBy(int M, int D);
 
     void GetPublished(TPropList& List) override;
+    // The published properties, then the texts for assistive technology.
+    void GetRecorded(TPropList& List) override;
 
     // Published properties that classes choose to publish.
     static TPropInfo PropAlign();

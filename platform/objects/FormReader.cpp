@@ -340,7 +340,7 @@ private:
         r.Target = &Instance;
         for (size_t i = 0; i < P.Path.size(); ++i) {
             TPropList list;
-            r.Target->GetPublished(list);
+            r.Target->GetRecorded(list);
             auto it = std::find_if(list.begin(), list.end(),
                                    [&](const TPropInfo& info) { return info.Name == P.Path[i]; });
             if (it == list.end())

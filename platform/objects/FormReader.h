@@ -56,7 +56,7 @@ TFormObject ParseFormDescription(std::string_view Text, const std::string& Sourc
 // Reads a description into Root, whose class is RootClass: applies the root's values,
 // creates every child object by its registered class with Root as owner, hands it the
 // enclosing object to take as its parent (SetParentComponent), applies each object's
-// values in the order its class publishes them, sets Root's published field of the same
+// values in the order its class records them (GetRecorded), sets Root's published field of the same
 // name, and binds events to Root's published methods. Once all is read, Root's Loaded
 // runs, then every created component's. Raises EReadError naming Source, the line and
 // the property.

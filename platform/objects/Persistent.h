@@ -88,6 +88,9 @@ class TPersistent : public TObject
 {
 public:
     virtual void GetPublished(TPropList& List);
+    // What a form description may record for the object, in the order it is applied: its
+    // published properties and, where a class adds them, values no class publishes.
+    virtual void GetRecorded(TPropList& List) { GetPublished(List); }
 };
 
 // Helpers to write property tables: the lambda receives the instance as its own class.

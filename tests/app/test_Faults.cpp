@@ -1,7 +1,9 @@
 // The window meeting the platform's faults and ill-timed ends: no system timer left while
-// it is built, closed while the 30-point warning is open, closed in the middle of a drag.
+// it is built, a description it refuses, closed while the 30-point warning is open, closed
+// in the middle of a drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "WindowTesting.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
+#include "platform/FormReader.h"
 #include "platform/Gdi.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
@@ -73,6 +76,59 @@ INSTANTIATE_TEST_SUITE_P(Limits, OutOfTimers,
                                            TimerLimitCase{"ThreeLeft", 3},
                                            TimerLimitCase{"FourLeft", 4}),
                          TestRows::CaseName);
+
+// ---- A description the window refuses ------------------------------------------------
+
+struct DescriptionFaultCase
+{
+    const char* Name;
+    const char* Recorded; // a line of Main.dfm
+    const char* Planted;  // what stands there instead
+    const char* Error;    // after "Main.dfm:LINE: "
+};
+
+class RefusedDescription : public ::testing::TestWithParam<DescriptionFaultCase>
+{
+protected:
+    void SetUp() override { ResetStore(); }
+};
+
+TEST_P(RefusedDescription, RaisesAtTheLineAndLeavesNothingBehind)
+{
+    std::string text(MainFormDescription());
+    const size_t at = text.find(GetParam().Recorded);
+    ASSERT_NE(at, std::string::npos) << GetParam().Recorded;
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    text.replace(at, std::strlen(GetParam().Recorded), GetParam().Planted);
+
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    std::string message;
+    try {
+        TForm1 form(nullptr, text);
+        ADD_FAILURE() << "the window was built";
+    } catch (const EReadError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Main.dfm:" + std::to_string(line) + ": " + GetParam().Error);
+    EXPECT_EQ(TTimer::LiveTimers(), 0);
+    QApplication::processEvents(); // widgets given to deleteLater go now
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every control went";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedDescription,
+    ::testing::Values(
+        DescriptionFaultCase{"MisspelledCaptionControl", "AccessibleCaption = Label1",
+                             "AccessibleCaption = Labl1",
+                             "TLabel 'lblNumOfPnts': property 'AccessibleCaption': no control "
+                             "'Labl1' beside it"},
+        DescriptionFaultCase{"MisspelledTextProperty", "AccessibleName = 'Toolbar'",
+                             "AccesibleName = 'Toolbar'",
+                             "TPanel 'Panel1': unknown property 'AccesibleName'"},
+        DescriptionFaultCase{"SmoothnessPastTheCurveStore", "Max = 300", "Max = 400",
+                             "TScrollBar 'ScrollBar1': property 'Max': 400 is more than the 300 "
+                             "curve points the window draws"}),
+    TestRows::CaseName);
 
 // ---- Closing at awkward moments -------------------------------------------------------
 
