@@ -102,9 +102,12 @@ run_tidy() {
   fi
   local pattern
   pattern="^$root/($(IFS='|'; echo "${dirs[*]}"))/.*\\.cpp\$"
-  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-    grep -E "$pattern" | sort -u |
-    xargs -r -P "$jobs" -n 2 clang-tidy -p "$build" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|NOLINT' >&2)
+  # run-clang-tidy (Debian package clang-tidy) reads the database itself and runs one
+  # clang-tidy per matching file; it prints each command it runs, left out here with
+  # clang-tidy's counts of what it suppressed.
+  run-clang-tidy -p "$build" -quiet -j "$jobs" "$pattern" \
+    2> >(grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|NOLINT' >&2) |
+    { grep -v -E '^(/[^ ]*/)?clang-tidy(-[0-9]+)? ' || true; }
 }
 
 if (($# == 0)); then

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# The real window under valgrind memcheck in an Xvfb session, over a short scripted run
-# (curvatrix_drive script, tests/e2e/drive.cpp: places from the form description, each
-# step waiting for its effect): place points, drag one, toggle the markers and the
-# polygon, scroll, redraw, clear, fill the store up to the warning, answer it, then EXIT,
-# so that the program ends normally and its memory is accounted for.
-#
-# Passes when valgrind's exit code says it found no error and no definite leak outside
-# the libraries' own (scripts/memcheck.supp: Qt, fontconfig, X and the dynamic loader
-# keep memory for the process's lifetime on purpose); its log is shown otherwise.
-#
-#   scripts/memcheck.sh [--program PATH] [--driver PATH] [--build-dir DIR] [--log FILE]
-#
-# Without --program the window and the driver are built in DIR (default build-memcheck):
-# Debug, no sanitizers; the driver defaults to the one built beside the program. Fails
-# when Xvfb, xdotool or valgrind is missing; exit 77 (skipped) only when CURVATRIX_SKIP
-# names memcheck (scripts/lib/checks.sh).
+# The real window under valgrind memcheck; usage below says what it does and how to call it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+usage() {
+  cat <<'EOF'
+The real window under valgrind memcheck in an Xvfb session, over a short scripted run
+(curvatrix_drive script, tests/e2e/drive.cpp: places from the form description, each
+step waiting for its effect): place points, drag one, toggle the markers and the
+polygon, scroll, redraw, clear, fill the store up to the warning, answer it, then EXIT,
+so that the program ends normally and its memory is accounted for.
+
+Passes when valgrind's exit code says it found no error and no definite leak outside
+the libraries' own (scripts/memcheck.supp: Qt, fontconfig, X and the dynamic loader
+keep memory for the process's lifetime on purpose); its log is shown otherwise.
+
+  scripts/memcheck.sh [--program PATH] [--driver PATH] [--build-dir DIR] [--log FILE]
+
+Without --program the window and the driver are built in DIR (default build-memcheck):
+Debug, no sanitizers; the driver defaults to the one built beside the program. Fails
+when Xvfb, xdotool or valgrind is missing; exit 77 (skipped) only when CURVATRIX_SKIP
+names memcheck (scripts/lib/checks.sh).
+EOF
+}
 build_dir="$root/build-memcheck"
 log=
 program=
@@ -28,7 +34,7 @@ while (($#)); do
   --log) log=$2; shift 2 ;;
   --program) program=$2; shift 2 ;;
   --driver) driver=$2; shift 2 ;;
-  -h | --help) sed -n '2,19p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  -h | --help) usage; exit 0 ;;
   *) echo "memcheck: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done

@@ -1,31 +1,37 @@
 #!/usr/bin/env bash
-# Soak run: the real window under Xvfb for a long time, fed random mouse input as a user
-# would give it (clicks and drags in the drawing area, the toolbar, the scroll bar; any
-# warning box answered with Return), sampled at a fixed interval for resident memory,
-# live timer objects, system timers held and live font handles. The input comes from
-# curvatrix_drive (tests/e2e/drive.cpp), which takes every place from the form
-# description and fails when an input step does; the run ends with its EXIT, which must
-# end the program normally.
-#
-# The program has no switches and prints nothing, so the counters are read from the
-# running process with gdb in batch mode (TTimer::LiveTimers(), TTimer::SystemTimersInUse(),
-# Gdi::LiveFontCount()); that needs a build with symbols (RelWithDebInfo by default).
-#
-# Fails (exit 1) when the window dies, when resident memory grows by more than the
-# tolerance over its value at the end of the warm-up, or when the timers or fonts do not
-# stay flat, or when Xvfb, xdotool or gdb is missing. Exit 77 (skipped) only when
-# CURVATRIX_SKIP names soak (scripts/lib/checks.sh).
-#
-#   scripts/soak.sh [SECONDS] [--interval N] [--warmup N] [--rss-tolerance KB]
-#                   [--program PATH] [--driver PATH] [--build-dir DIR] [--seed N]
-#                   [--csv FILE]
-#
-# SECONDS defaults to 3600, the interval to 60 s, the warm-up to two intervals, the
-# tolerance to 8192 kB. Without --program the window and the driver are built in
-# --build-dir (default build-soak); the driver defaults to the one built beside the
-# program.
+# A soak run of the real window; usage below says what it does and how to call it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+usage() {
+  cat <<'EOF'
+Soak run: the real window under Xvfb for a long time, fed random mouse input as a user
+would give it (clicks and drags in the drawing area, the toolbar, the scroll bar; any
+warning box answered with Return), sampled at a fixed interval for resident memory,
+live timer objects, system timers held and live font handles. The input comes from
+curvatrix_drive (tests/e2e/drive.cpp), which takes every place from the form
+description and fails when an input step does; the run ends with its EXIT, which must
+end the program normally.
+
+The program has no switches and prints nothing, so the counters are read from the
+running process with gdb in batch mode (TTimer::LiveTimers(), TTimer::SystemTimersInUse(),
+Gdi::LiveFontCount()); that needs a build with symbols (RelWithDebInfo by default).
+
+Fails (exit 1) when the window dies, when resident memory grows by more than the
+tolerance over its value at the end of the warm-up, or when the timers or fonts do not
+stay flat, or when Xvfb, xdotool or gdb is missing. Exit 77 (skipped) only when
+CURVATRIX_SKIP names soak (scripts/lib/checks.sh).
+
+  scripts/soak.sh [SECONDS] [--interval N] [--warmup N] [--rss-tolerance KB]
+                  [--program PATH] [--driver PATH] [--build-dir DIR] [--seed N]
+                  [--csv FILE]
+
+SECONDS defaults to 3600, the interval to 60 s, the warm-up to two intervals, the
+tolerance to 8192 kB. Without --program the window and the driver are built in
+--build-dir (default build-soak); the driver defaults to the one built beside the
+program.
+EOF
+}
 
 duration=3600
 interval=60
@@ -47,7 +53,7 @@ while (($#)); do
   --build-dir) build_dir=$2; shift 2 ;;
   --seed) seed=$2; shift 2 ;;
   --csv) csv=$2; shift 2 ;;
-  -h | --help) sed -n '2,25p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  -h | --help) usage; exit 0 ;;
   [0-9]*) duration=$1; shift ;;
   *) echo "soak: unknown argument '$1'" >&2; exit 2 ;;
   esac

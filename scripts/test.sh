@@ -24,15 +24,22 @@ bash "$root/scripts/setup-deps.sh"
 
 bash "$root/scripts/lint.sh" --format --cppcheck --layers
 
-# One line per build run: "name tests failures skipped-names...", from ctest's JUnit file.
+# One line per build run: "name|tests failures|skipped-names...", from ctest's JUnit file.
 results=()
 record() { # name junit-file
-  local counts skipped
-  counts=$(sed -n '/<testsuite/,/>/p' "$2" |
-    sed -n 's/^[[:space:]]*\(tests\|failures\)="\([0-9]*\)".*/\2/p' | paste -sd' ')
-  skipped=$(sed -n 's/.*<testcase name="\([^"]*\)".* status="\(notrun\|disabled\)".*/\1/p' "$2" |
-    sed 's/  # GetParam() = .*//' | paste -sd'|')
-  results+=("$1|$counts|$skipped")
+  local line
+  line=$(python3 - "$2" <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+
+root = ET.parse(sys.argv[1]).getroot()
+suite = root if root.tag == "testsuite" else root.find("testsuite")
+skipped = [case.get("name").split("  # GetParam() = ")[0]
+           for case in suite.iter("testcase") if case.get("status") in ("notrun", "disabled")]
+print(f'{suite.get("tests")} {suite.get("failures")}|{"|".join(skipped)}')
+EOF
+  )
+  results+=("$1|$line")
 }
 
 summary() {
