@@ -18,7 +18,8 @@ keep memory for the process's lifetime on purpose); its log is shown otherwise.
   scripts/memcheck.sh [--program PATH] [--driver PATH] [--build-dir DIR] [--log FILE]
 
 Without --program the window and the driver are built in DIR (default build-memcheck):
-Debug, no sanitizers; the driver defaults to the one built beside the program. Fails
+Debug, no sanitizers; the driver and curvatrix_screen, which reads the screen
+(CURVATRIX_SCREEN), default to the ones built beside the program. Fails
 when Xvfb, xdotool or valgrind is missing; exit 77 (skipped) only when CURVATRIX_SKIP
 names memcheck (scripts/lib/checks.sh).
 EOF
@@ -48,12 +49,15 @@ if [[ -z $program ]]; then
   echo "== building the window and its driver in $build_dir (Debug)"
   cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCURVATRIX_SANITIZE=OFF \
     -DCURVATRIX_BUILD_TESTS=ON -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix curvatrix_drive >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix curvatrix_drive curvatrix_screen \
+    >/dev/null
   program="$build_dir/app/curvatrix"
 fi
 driver=${driver:-$(dirname "$program")/../tests/e2e/curvatrix_drive}
+export CURVATRIX_SCREEN=${CURVATRIX_SCREEN:-$(dirname "$program")/../tools/curvatrix_screen}
 [[ -x $program ]] || { echo "memcheck: no program at $program" >&2; exit 2; }
 [[ -x $driver ]] || { echo "memcheck: no driver at $driver" >&2; exit 2; }
+[[ -x $CURVATRIX_SCREEN ]] || { echo "memcheck: no curvatrix_screen at $CURVATRIX_SCREEN" >&2; exit 2; }
 log=${log:-$build_dir/memcheck.log}
 mkdir -p "$(dirname "$log")"
 

@@ -5,8 +5,9 @@
 # before the screenshot is taken or shows no window within 30 s.
 #
 # CURVATRIX_PROGRAM=PATH runs PATH instead of building the program (the tests point it
-# at the build under test or at a stand-in that cannot start); CURVATRIX_SCREENSHOT=FILE
-# saves the picture there instead of build/screenshot.png.
+# at the build under test or at a stand-in that cannot start), and CURVATRIX_SCREEN=PATH
+# the program that reads the screen (curvatrix_screen, by default the one built beside
+# PATH); CURVATRIX_SCREENSHOT=FILE saves the picture there instead of build/screenshot.png.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -16,15 +17,17 @@ if [[ -z $program ]]; then
   build="$root/build/release"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCURVATRIX_BUILD_TESTS=OFF -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --target curvatrix -j"$(nproc)"
+  cmake --build "$build" --target curvatrix curvatrix_screen -j"$(nproc)"
   program="$build/app/curvatrix"
 fi
+export CURVATRIX_SCREEN=${CURVATRIX_SCREEN:-$(dirname "$program")/../tools/curvatrix_screen}
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$program"
 fi
 
 # No display: show the window on a virtual one and take a picture of it.
+[[ -x $CURVATRIX_SCREEN ]] || { echo "run: no curvatrix_screen at $CURVATRIX_SCREEN" >&2; exit 1; }
 . "$root/scripts/lib/xvfb.sh"
 shot=${CURVATRIX_SCREENSHOT:-$root/build/screenshot.png}
 mkdir -p "$(dirname "$shot")"

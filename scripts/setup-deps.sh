@@ -2,8 +2,9 @@
 # Installs the Debian packages Curvatrix needs, with sudo when not root.
 #
 #   setup-deps.sh run   what building the program and opening its window take: the
-#                       compiler, CMake, Qt, the fonts, and Xvfb, xwd and netpbm for the
-#                       headless run's screenshot (scripts/run.sh)
+#                       compiler, CMake, Qt, the fonts, and Xvfb and xcb's headers for the
+#                       headless run's screenshot (scripts/run.sh builds curvatrix_screen,
+#                       which reads the screen through xcb)
 #   setup-deps.sh       all of that and everything the tests need (scripts/test.sh)
 #
 # Idempotent: only packages that are missing are installed.
@@ -13,11 +14,12 @@ run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb x11-apps x11-utils netpbm
+  xvfb libxcb1-dev
 )
 # googletest and Google Benchmark for the test and benchmark programs; GMP for the exact
 # model the curve tests compare against; xdotool drives the window in the end-to-end
-# tests, the soak and memcheck; gdb reads the soak's counters; valgrind runs memcheck;
+# tests, the soak and memcheck, and x11-utils (xwininfo, xprop, xdpyinfo) reads the
+# windows' properties there; gdb reads the soak's counters; valgrind runs memcheck;
 # the package test validates the desktop entry, the metainfo (appstreamcli), the manual
 # page (man) and the .deb (lintian); the format check and cppcheck run first. The
 # desktop tests run the window under a real window manager (openbox), a headless Wayland
@@ -28,7 +30,7 @@ run_packages=(
 test_packages=(
   ninja-build
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
-  xdotool gdb valgrind
+  xdotool x11-utils gdb valgrind
   desktop-file-utils appstream lintian man-db
   clang-format clang-tidy cppcheck clang
   openbox weston qt6-wayland

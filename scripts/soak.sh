@@ -28,8 +28,8 @@ CURVATRIX_SKIP names soak (scripts/lib/checks.sh).
 
 SECONDS defaults to 3600, the interval to 60 s, the warm-up to two intervals, the
 tolerance to 8192 kB. Without --program the window and the driver are built in
---build-dir (default build-soak); the driver defaults to the one built beside the
-program.
+--build-dir (default build-soak); the driver and curvatrix_screen, which reads the
+screen (CURVATRIX_SCREEN), default to the ones built beside the program.
 EOF
 }
 
@@ -69,12 +69,15 @@ if [[ -z $program ]]; then
   echo "== building the window and its driver in $build_dir (RelWithDebInfo)"
   cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCURVATRIX_BUILD_TESTS=ON -DCURVATRIX_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix curvatrix_drive >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target curvatrix curvatrix_drive curvatrix_screen \
+    >/dev/null
   program="$build_dir/app/curvatrix"
 fi
 driver=${driver:-$(dirname "$program")/../tests/e2e/curvatrix_drive}
+export CURVATRIX_SCREEN=${CURVATRIX_SCREEN:-$(dirname "$program")/../tools/curvatrix_screen}
 [[ -x $program ]] || { echo "soak: no program at $program" >&2; exit 2; }
 [[ -x $driver ]] || { echo "soak: no driver at $driver" >&2; exit 2; }
+[[ -x $CURVATRIX_SCREEN ]] || { echo "soak: no curvatrix_screen at $CURVATRIX_SCREEN" >&2; exit 2; }
 
 # ---- X session and the window -------------------------------------------------------------
 

@@ -16,9 +16,11 @@
 #   painted_window NAME [SHOT]
 #                         prints the id of the viewable window named NAME once the
 #                         screen shows it painted (its part of the screen holds more than
-#                         the one colour of an empty window; parts off the screen count
-#                         as empty), and saves that screen as the PNG file SHOT; prints
-#                         nothing and fails before
+#                         the one colour of an empty window; only what lies on the screen
+#                         counts), and saves that screen as the PNG file SHOT; prints
+#                         nothing and fails before. The screen is read by curvatrix_screen
+#                         (tools/screen.cpp, the reading the end-to-end tests make), which
+#                         CURVATRIX_SCREEN names
 #   design_scale_env      exports the Qt settings the window's tests are written for:
 #                         the xcb platform at 120 dpi with no high-DPI scaling
 
@@ -26,7 +28,7 @@ xvfb_screen_default=1024x768x24
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   # -noreset: a server resets when its last client leaves, and a program that connects
-  # during the reset (a slow start under valgrind, while a poll's xwininfo has just left)
+  # during the reset (a slow start under valgrind, while a poll of the screen has just left)
   # is refused.
   exec Xvfb -displayfd 1 -screen 0 "${1:-$xvfb_screen_default}" -nolisten tcp -noreset \
     </dev/null 2>/dev/null
@@ -68,22 +70,7 @@ xvfb_stop() {
 }
 
 painted_window() {
-  local id x y w h shot colours
-  read -r id x y w h < <(xwininfo -name "$1" 2>/dev/null | awk '
-    /Window id:/ { id = $4 } /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } /Map State: IsViewable/ { viewable = 1 }
-    END { if (viewable) print id, x, y, w, h }') || true
-  [[ -n ${h:-} ]] || return 1
-  shot=$(mktemp "${TMPDIR:-/tmp}/curvatrix-shot.XXXXXX")
-  xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null >"$shot" || true
-  colours=$(pamcut -pad -left "$x" -top "$y" -width "$w" -height "$h" "$shot" 2>/dev/null |
-    ppmhist -noheader 2>/dev/null | wc -l) || true
-  if ((colours > 1)) && [[ -n ${2:-} ]]; then
-    pnmtopng "$shot" >"$2" 2>/dev/null || colours=0
-  fi
-  rm -f "$shot"
-  ((colours > 1)) || return 1
-  echo "$id"
+  "${CURVATRIX_SCREEN:?names curvatrix_screen}" painted "$1" ${2:+"$2"} 2>/dev/null
 }
 
 design_scale_env() {

@@ -38,7 +38,7 @@ public:
             missing += (missing.empty() ? "" : ", ") + What;
         };
         for (const char* tool : {"weston", "weston-screenshooter", "weston-debug"})
-            if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+            if (!XSession::Installed(tool))
                 add(std::string(tool) + " (Debian package weston)");
         const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
         if (!QFileInfo::exists(plugins + "/platforms/libqwayland-generic.so"))

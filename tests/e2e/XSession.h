@@ -1,15 +1,16 @@
 #pragma once
 
 // Runs the real program on its own virtual X display and drives it as a user would:
-// xdotool for the mouse, xwd for screenshots, openbox as the window manager where a test
-// starts one. The display comes from scripts/lib/xvfb.sh, the project's one way of
+// xdotool for the mouse, the screen read straight from the server (tools/XScreen.h) for
+// screenshots and the painted checks, openbox as the window manager where a test starts
+// one. Every process, helpers included, starts through QProcess. The display comes from scripts/lib/xvfb.sh, the project's one way of
 // starting Xvfb: the server picks a free display itself, so sessions may run side by
 // side. Nothing here sleeps for a fixed time: every wait polls for what it needs, up to a
 // timeout.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,10 +23,13 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSize>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include "XScreen.h"
 
 #ifndef CURVATRIX_SOURCE_DIR
 #error "CURVATRIX_SOURCE_DIR must name the source tree (for scripts/lib/xvfb.sh)"
@@ -83,11 +87,15 @@ public:
     static std::string MissingTools()
     {
         std::string missing;
-        for (const char* tool :
-             {"Xvfb", "xdotool", "xwd", "xwdtopnm", "pnmtopng", "ppmhist", "xwininfo"})
-            if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo"})
+            if (!Installed(tool))
                 missing += std::string(missing.empty() ? "" : ", ") + tool;
         return missing;
+    }
+    // Whether Tool is a program on the PATH.
+    static bool Installed(const std::string& Tool)
+    {
+        return !QStandardPaths::findExecutable(QString::fromStdString(Tool)).isEmpty();
     }
 
     // Whether CURVATRIX_SKIP (names separated by commas or spaces) names Test.
@@ -107,7 +115,7 @@ public:
         const std::pair<std::string, std::string> tools[] = {{"openbox", "openbox"},
                                                              {"xprop", "x11-utils"}};
         for (const auto& [tool, package] : tools)
-            if (std::system(("command -v " + tool + " >/dev/null").c_str()) != 0)
+            if (!Installed(tool))
                 return tool + " is missing (Debian package " + package +
                        "; scripts/setup-deps.sh installs it)";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -176,9 +184,15 @@ public:
     // screen is saved as SaveAs (a PNG file) when it does.
     bool Painted(const std::string& Name, const std::string& SaveAs = "")
     {
-        return !Run("bash -c '. " CURVATRIX_SOURCE_DIR "/scripts/lib/xvfb.sh && painted_window \"" +
-                    Name + "\" \"" + SaveAs + "\"'")
-                    .empty();
+        const auto window = Screen().ViewableWindow(Name);
+        if (!window)
+            return false;
+        const QImage shot = Screen().Grab();
+        if (!TXScreen::Painted(shot, window->Rect))
+            return false;
+        if (!SaveAs.empty())
+            shot.save(QString::fromStdString(SaveAs));
+        return true;
     }
 
     // The program's exit code once it has ended within the time given, else nothing.
@@ -230,17 +244,7 @@ public:
     }
 
     // The screen as it stands, without a file: a null image when it cannot be taken.
-    QImage Grab()
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromStdString(FDisplay));
-        p.setProcessEnvironment(env);
-        p.start("bash", {"-c", "xwd -root -silent | xwdtopnm 2>/dev/null"});
-        if (!p.waitForFinished(Timeout))
-            return QImage();
-        return QImage::fromData(p.readAllStandardOutput(), "PPM");
-    }
+    QImage Grab() { return Screen().Grab(); }
 
     // The top-left corner of a window on the screen.
     std::pair<int, int> Position(const std::string& Window)
@@ -253,10 +257,14 @@ public:
         return {value("X"), value("Y")};
     }
 
+    // The screen as it stands, also saved as SaveAs (a PNG file); a null image when it
+    // cannot be taken.
     QImage Screenshot(const std::string& SaveAs)
     {
-        Run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > '" + SaveAs + "'");
-        return QImage(QString::fromStdString(SaveAs));
+        const QImage shot = Grab();
+        if (!shot.isNull())
+            shot.save(QString::fromStdString(SaveAs));
+        return shot;
     }
 
     // Takes screenshots until one satisfies Shows or the timeout passes; the last one.
@@ -312,20 +320,28 @@ public:
         }
     }
 
+    // Runs a shell command on the session's display; what it printed (its errors left out).
     std::string Run(const std::string& Command)
     {
-        const std::string full = "DISPLAY=" + FDisplay + " " + Command + " 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(full.c_str(), "r")) {
-            char buf[256];
-            while (size_t n = fread(buf, 1, sizeof buf, p))
-                out.append(buf, n);
-            pclose(p);
-        }
-        return out;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(FDisplay));
+        p.setProcessEnvironment(env);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start("sh", {"-c", QString::fromStdString(Command)});
+        p.waitForFinished(-1);
+        return p.readAllStandardOutput().toStdString();
     }
 
 private:
+    // The connection the screen is read through, opened on first use.
+    TXScreen& Screen()
+    {
+        if (!FScreen || !FScreen->Connected())
+            FScreen = std::make_unique<TXScreen>(FDisplay);
+        return *FScreen;
+    }
+
     static std::string Trim(std::string S)
     {
         while (!S.empty() && (S.back() == '\n' || S.back() == ' '))
@@ -339,6 +355,7 @@ private:
     QProcess FProgram;
     std::string FDisplay;
     QTemporaryFile FOutput;
+    std::unique_ptr<TXScreen> FScreen;
 };
 
 // The start of every end-to-end test: skipped only when CURVATRIX_SKIP names e2e, failed

@@ -11,8 +11,7 @@ root=$(cd "$here/../.." && pwd)
 . "$root/scripts/lib/checks.sh"
 . "$root/scripts/lib/xvfb.sh"
 skip_if_asked e2e
-require_tools e2e dbus-run-session:dbus-daemon Xvfb:xvfb xdotool:xdotool xwd:x11-apps pamdepth:netpbm \
-  xwdtopnm:netpbm /usr/bin/python3:python3
+require_tools e2e dbus-run-session:dbus-daemon Xvfb:xvfb xdotool:xdotool /usr/bin/python3:python3
 if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
   echo "e2e: missing at-spi-bus-launcher (Debian package at-spi2-core);" \
     "scripts/setup-deps.sh installs it, or CURVATRIX_SKIP=e2e skips this test" >&2
@@ -25,6 +24,10 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
 fi
 
 program=$1 output=$2
+# The client reads the screen with curvatrix_screen, by default the one built beside the
+# program.
+export CURVATRIX_SCREEN=${CURVATRIX_SCREEN:-$(dirname "$program")/../tools/curvatrix_screen}
+[[ -x $CURVATRIX_SCREEN ]] || { echo "e2e: no curvatrix_screen at $CURVATRIX_SCREEN" >&2; exit 1; }
 mkdir -p "$output"
 trap xvfb_stop EXIT
 xvfb_start

@@ -113,16 +113,16 @@ def keys(*names):
 
 
 def screenshot(path):
-    """The screen as its width and its bytes r, g, b row by row, read from xwd through
-    netpbm's binary PPM with a byte a sample."""
-    ppm = subprocess.run("xwd -root -silent | xwdtopnm 2>/dev/null | pamdepth 255",
-                         shell=True, check=True, capture_output=True).stdout
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-    width, height = int(header.group(1)), int(header.group(2))
-    data = ppm[header.end():]
-    with open(path, "wb") as f:
-        f.write(ppm)
-    return width, data
+    """The screen as its width and its bytes r, g, b row by row: saved as the binary PPM
+    file path (a byte a sample) by curvatrix_screen, the reading of the screen the other
+    end-to-end tests make, which CURVATRIX_SCREEN names."""
+    subprocess.run([os.environ["CURVATRIX_SCREEN"], "shot", path], check=True,
+                   stderr=subprocess.DEVNULL)
+    with open(path, "rb") as f:
+        ppm = f.read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    width = int(header.group(1))
+    return width, ppm[header.end():]
 
 
 def red_pixels(shot, extents):

@@ -2,8 +2,8 @@
 // scripts start (scripts/soak.sh, scripts/memcheck.sh): every place comes from the form
 // description (read by the program's own reader) and the window's place on the screen,
 // every input step fails loudly when xdotool fails, and every step waits for its effect
-// (the count changed, a button's look changed, the warning box up or gone, the window
-// gone) instead of a fixed time. The window runs at design scale (the scripts set it).
+// (the window painted, the count changed, a button's look changed, the warning box up or
+// gone, the window gone) instead of a fixed time. The window runs at design scale (the scripts set it).
 //
 //   curvatrix_drive --display :N COMMAND
 //     random SECONDS SEED  random input for SECONDS: clicks and drags in the drawing area,
@@ -52,6 +52,9 @@ public:
         FWindow = FX.WaitForWindow("^Curvatrix$");
         if (FWindow.empty())
             throw EStepFailed("no window named Curvatrix on " + Display);
+        // Input goes nowhere before the window's first paint (slow under valgrind).
+        if (!XSession::WaitUntil([&] { return FX.Painted("Curvatrix"); }, 4 * XSession::Timeout))
+            throw EStepFailed("the window on " + Display + " was not painted");
         const auto [x, y] = FX.Position(FWindow);
         FOrigin = QPoint(x, y);
         FArea = Place("PaintBox1");

@@ -41,7 +41,7 @@ dies)
 shows)
   ((code == 0)) || fail "run.sh failed (exit code $code) on the real program"
   grep -q "screenshot saved to $work/shot.png" "$work/out" || fail "run.sh does not say where the screenshot is"
-  colours=$(pngtopnm "$work/shot.png" | ppmhist -noheader | wc -l)
+  colours=$("${CURVATRIX_SCREEN:?names curvatrix_screen}" colours "$work/shot.png")
   ((colours > 10)) || fail "the screenshot holds $colours colours, not a painted window"
   ;;
 *)

@@ -18,8 +18,8 @@ trap 'rm -rf "$work"' EXIT
 path_without() {
   local dir=$work/path-$1 tool
   mkdir -p "$dir"
-  for tool in bash sh dirname sed awk mktemp seq sleep kill rm cat Xvfb xdotool xwd xwdtopnm \
-    pnmtopng ppmhist pamcut xwininfo gdb valgrind; do
+  for tool in bash sh dirname sed awk mktemp seq sleep kill rm cat Xvfb xdotool xwininfo gdb \
+    valgrind; do
     [[ $tool == "$1" ]] || ln -sf "$(command -v "$tool")" "$dir/$tool"
   done
   echo "$dir"
@@ -63,7 +63,8 @@ grep -q '\[  SKIPPED \] 1 test' "$work/out" || {
 }
 check "e2e without xdotool" nonzero env -u CURVATRIX_SKIP PATH="$(path_without xdotool)" \
   "${e2e_one[@]}"
-check "e2e without xwd" nonzero env -u CURVATRIX_SKIP PATH="$(path_without xwd)" "${e2e_one[@]}"
+check "e2e without xwininfo" nonzero env -u CURVATRIX_SKIP PATH="$(path_without xwininfo)" \
+  "${e2e_one[@]}"
 
 ((failures == 0)) || exit 1
 echo "skip_rules_test: passed"
