@@ -1,6 +1,6 @@
 """The real program as a screen reader meets it: through the accessibility bus.
 
-Run by accessibility_bus_test.sh inside dbus-run-session, on an X display of its own,
+Run by test_accessibility_bus.sh inside dbus-run-session, on an X display of its own,
 with Debian's python3 (pyatspi). It starts the program with accessibility on, finds the
 toolbar's buttons and the drawing area by their names, works them through the bus (the
 buttons' actions) and the keyboard alone (xdotool), and reads back what the program did:

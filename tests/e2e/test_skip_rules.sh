@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A test skips only when CURVATRIX_SKIP names it; a tool it needs that is missing fails it.
 #
-#   skip_rules_test.sh E2E_TESTS PROGRAM
+#   test_skip_rules.sh E2E_TESTS PROGRAM
 #
 # Each case runs one test's command with CURVATRIX_SKIP set, or on a PATH that lacks one
 # tool, and checks its exit code: 77 is CTest's skip here, 1 a failure (for the
@@ -67,4 +67,4 @@ check "e2e without xwininfo" nonzero env -u CURVATRIX_SKIP PATH="$(path_without 
   "${e2e_one[@]}"
 
 ((failures == 0)) || exit 1
-echo "skip_rules_test: passed"
+echo "test_skip_rules: passed"

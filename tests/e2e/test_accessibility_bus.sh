@@ -4,7 +4,7 @@
 # display of its own, and Debian's python3 with pyatspi as the client
 # (accessibility_client.py does the work and says what it checks).
 #
-#   accessibility_bus_test.sh PROGRAM OUTPUT_DIR
+#   test_accessibility_bus.sh PROGRAM OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)

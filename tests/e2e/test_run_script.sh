@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/run.sh without a display, on a program given through its CURVATRIX_PROGRAM seam:
 #
-#   run_script_test.sh dies PROGRAM   PROGRAM is ignored: a stand-in that prints a line and
+#   test_run_script.sh dies PROGRAM   PROGRAM is ignored: a stand-in that prints a line and
 #                                     ends at once; run.sh must fail and show that line
-#   run_script_test.sh shows PROGRAM  the real program: run.sh must pass and save a
+#   test_run_script.sh shows PROGRAM  the real program: run.sh must pass and save a
 #                                     screenshot that holds the painted window
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -14,7 +14,7 @@ skip_if_asked run
 work=$(mktemp -d "${TMPDIR:-/tmp}/curvatrix-run-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
-  echo "run_script_test: $*"
+  echo "test_run_script: $*"
   echo "-- run.sh printed:"
   cat "$work/out"
   exit 1
@@ -45,8 +45,8 @@ shows)
   ((colours > 10)) || fail "the screenshot holds $colours colours, not a painted window"
   ;;
 *)
-  echo "usage: run_script_test.sh dies|shows PROGRAM" >&2
+  echo "usage: test_run_script.sh dies|shows PROGRAM" >&2
   exit 2
   ;;
 esac
-echo "run_script_test $1: passed"
+echo "test_run_script $1: passed"
