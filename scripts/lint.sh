@@ -103,11 +103,12 @@ run_tidy() {
   local pattern
   pattern="^$root/($(IFS='|'; echo "${dirs[*]}"))/.*\\.cpp\$"
   # run-clang-tidy (Debian package clang-tidy) reads the database itself and runs one
-  # clang-tidy per matching file; it prints each command it runs, left out here with
-  # clang-tidy's counts of what it suppressed.
+  # clang-tidy per matching file; it prints each command it runs (after the colour codes
+  # that end the output before it), left out here with clang-tidy's counts of what it
+  # suppressed.
   run-clang-tidy -p "$build" -quiet -j "$jobs" "$pattern" \
     2> >(grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|NOLINT' >&2) |
-    { grep -v -E '^(/[^ ]*/)?clang-tidy(-[0-9]+)? ' || true; }
+    { grep -v -E $'^(\e\\[[0-9;]*m)*(/[^ ]*/)?clang-tidy(-[0-9]+)? ' || true; }
 }
 
 if (($# == 0)); then
