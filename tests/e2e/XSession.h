@@ -3,10 +3,10 @@
 // Runs the real program on its own virtual X display and drives it as a user would:
 // xdotool for the mouse, the screen read straight from the server (tools/XScreen.h) for
 // screenshots and the painted checks, openbox as the window manager where a test starts
-// one. Every process, helpers included, starts through QProcess. The display comes from scripts/lib/xvfb.sh, the project's one way of
-// starting Xvfb: the server picks a free display itself, so sessions may run side by
-// side. Nothing here sleeps for a fixed time: every wait polls for what it needs, up to a
-// timeout.
+// one. Every process, helpers included, starts through QProcess. The display comes from
+// scripts/lib/xvfb.sh, the project's one way of starting Xvfb: the server picks a free
+// display itself, so sessions may run side by side. Nothing here sleeps for a fixed time:
+// every wait polls for what it needs, up to a timeout.
 #include <chrono>
 #include <cstdlib>
 #include <functional>

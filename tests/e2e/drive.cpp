@@ -3,7 +3,8 @@
 // description (read by the program's own reader) and the window's place on the screen,
 // every input step fails loudly when xdotool fails, and every step waits for its effect
 // (the window painted, the count changed, a button's look changed, the warning box up or
-// gone, the window gone) instead of a fixed time. The window runs at design scale (the scripts set it).
+// gone, the window gone) instead of a fixed time. The window runs at design scale (the
+// scripts set it).
 //
 //   curvatrix_drive --display :N COMMAND
 //     random SECONDS SEED  random input for SECONDS: clicks and drags in the drawing area,
