@@ -21,7 +21,8 @@ run_packages=(
 # tests, the soak and memcheck, and x11-utils (xwininfo, xprop, xdpyinfo) reads the
 # windows' properties there; gdb reads the soak's counters; valgrind runs memcheck;
 # the package test validates the desktop entry, the metainfo (appstreamcli), the manual
-# page (man) and the .deb (lintian); the format check and cppcheck run first. The
+# page (man) and the .deb (lintian); the format check and cppcheck run first, and
+# clang-tidy ships run-clang-tidy, which scripts/lint.sh --tidy runs. The
 # desktop tests run the window under a real window manager (openbox), a headless Wayland
 # compositor (weston, with Qt's Wayland plugin) and the accessibility bus (at-spi2-core
 # under dbus-run-session, read by python3-pyatspi). clang builds the tree a second time;
