@@ -292,11 +292,11 @@ int Usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // for QProcess
-    const QStringList args = app.arguments();
+    const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4 || args[1] != "--display")
         return Usage();
     const std::string display = args[2].toStdString();
-    const QString command = args[3];
+    const QString& command = args[3];
     try {
         Driver drive(display);
         if (command == "random" && args.size() == 6)
