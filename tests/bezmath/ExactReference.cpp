@@ -82,26 +82,36 @@ long double ToLongDouble(const TDyadic& Value)
     return sgn(Value.Mantissa) < 0 ? -Result : Result;
 }
 
+// Exact in either format of long double: x87's 64 significant bits, or quadruple precision's
+// 113, whose bits below the first 64 are taken in a second step.
 TDyadic FromLongDouble(long double Value)
 {
     if (Value == 0.0L)
         return {};
     int Exponent;
     const long double Fraction = std::frexp(std::fabs(Value), &Exponent);
-    const auto Bits = static_cast<unsigned long>(std::ldexp(Fraction, 64));
-    const mpz_class Magnitude(Bits);
-    return {Value < 0 ? mpz_class(-Magnitude) : Magnitude, Exponent - 64L};
+    const long double High = std::ldexp(Fraction, 64);
+    const auto Bits = static_cast<unsigned long>(High);
+    const long double Rest = High - static_cast<long double>(Bits);
+    mpz_class Magnitude(Bits);
+    long Shift = 64;
+    if (Rest != 0.0L) {
+        Magnitude = (Magnitude << 64) + static_cast<unsigned long>(std::ldexp(Rest, 64));
+        Shift = 128;
+    }
+    return {Value < 0 ? mpz_class(-Magnitude) : Magnitude, Exponent - Shift};
 }
 
 // y^n as the unit's pow forms it: ln y and exp from the C library's extended functions, since
 // the program's pow takes exactly these and the rules leave their last bits to the platform (no
 // exact model can reproduce a library's rounding of a transcendental); the product n * ln y is
-// an extended operation and the result is stored.
+// an extended operation and the result is stored. Each function's result is an extended
+// value: off x86 the library's quadruple result rounded to 64 bits, as the unit rounds it.
 TDyadic Pow(const TDyadic& y, const TDyadic& n)
 {
-    const TDyadic Logarithm = FromLongDouble(logl(ToLongDouble(y)));
+    const TDyadic Logarithm = Extended(FromLongDouble(logl(ToLongDouble(y))));
     const TDyadic Product = Extended(Multiply(n, Logarithm));
-    return Stored(FromLongDouble(expl(ToLongDouble(Product))));
+    return Stored(Extended(FromLongDouble(expl(ToLongDouble(Product)))));
 }
 
 // 1E-7 held as the nearest RNUMBER.
