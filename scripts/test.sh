@@ -6,9 +6,14 @@
 # Release and with Clang and runs every test there but the endurance runs (the soak and
 # memcheck, which exercise the same program once more at length: the test presets
 # exclude them by name, ^(soak|memcheck), so every other test, new ones included, runs
-# in all four builds). Last, bezmath and its tests are built for arm64 and riscv64 with
-# Debian's cross compilers and run under qemu-user, the curve bytes of seeded random curves
-# compared with x86-64's (tests/bezmath/curve-bytes.txt). Each build is a preset of
+# in all four builds). Last, the whole program and its tests are built for arm64 with
+# Debian's cross compiler against Debian's arm64 Qt, unpacked into a sysroot of its own
+# (scripts/arm64-sysroot.sh, once), and the tests that run in the process on Qt's offscreen
+# platform run under qemu-user; bezmath and its tests alone are built for riscv64 and run
+# there too. Both compare the curve bytes of seeded random curves with x86-64's
+# (tests/bezmath/curve-bytes.txt), arm64 the digests of the window's pictures as well
+# (tests/app/picture-digests.txt). The tests of a real window, the installed program and
+# the sources run natively only (the summary names them). Each build is a preset of
 # CMakePresets.json (build/<preset>), with warnings as errors. clang-tidy is slower and runs
 # apart: scripts/lint.sh --tidy.
 #
@@ -67,8 +72,14 @@ summary() {
   else
     echo "skipped: none"
   fi
+  echo "natively only, not under qemu: $native_only"
   echo "summary: $total_passed passed, $total_failed failed, $total_skipped skipped"
 }
+# What the arm64 build leaves out (tests/CMakeLists.txt, CMakeLists.txt): they need an X or
+# Wayland server, the installed program or the sources.
+native_only="tests/e2e (the real window under Xvfb, openbox and weston, the soak, memcheck,
+  the accessibility bus, the command line and run script), install, package, lint_layers,
+  lint_layers_check, configure_without_benchmark"
 trap summary EXIT
 
 run_suite() { # preset
@@ -94,5 +105,6 @@ run_suite plain
 run_suite asan
 run_suite release
 run_suite clang
+bash "$root/scripts/arm64-sysroot.sh" "$root/build/sysroot-arm64"
 run_suite arm64
 run_suite riscv64
