@@ -31,15 +31,14 @@ if(CURVATRIX_ARM64_SYSROOT)
   # Found there, after the cross compiler's own C library and C++ runtime.
   list(APPEND CMAKE_FIND_ROOT_PATH ${sysroot})
   # Its header folders, searched as a native compiler searches its own (GMP's gmp.h is in
-  # the multiarch one).
-  foreach(lang C CXX)
-    set(CMAKE_${lang}_FLAGS_INIT
-      "-isystem ${sysroot}/usr/include/aarch64-linux-gnu -isystem ${sysroot}/usr/include")
-  endforeach()
-  # The libraries Qt's libraries need in turn are found there at link time.
+  # the multiarch one), and the libraries Qt's libraries need in turn, found there at link
+  # time. Set on every configuration, not cached: a tree configured before keeps up.
   set(libs ${sysroot}/usr/lib/aarch64-linux-gnu:${sysroot}/lib/aarch64-linux-gnu)
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${libs}")
-  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,-rpath-link,${libs}")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_STANDARD_INCLUDE_DIRECTORIES
+      ${sysroot}/usr/include/aarch64-linux-gnu ${sysroot}/usr/include)
+    set(CMAKE_${lang}_STANDARD_LIBRARIES "-Wl,-rpath-link,${libs}")
+  endforeach()
   # The host's Qt of the same version runs the code generators.
   set(QT_HOST_PATH /usr)
   set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
