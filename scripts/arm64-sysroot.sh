@@ -90,7 +90,13 @@ packages=$(closure || true)
 if [[ -z $packages ]]; then
   echo "== arm64 sysroot: package lists"
   apt-get update -q
-  packages=$(closure)
+  packages=$(closure || true)
+fi
+if [[ -z $packages ]]; then
+  # For example the host's Qt is not the archive's any more: apt says why.
+  echo "arm64-sysroot: apt finds no arm64 packages for ${request[*]}" >&2
+  apt-get install -s -q "${request[@]}" >&2 || true
+  exit 1
 fi
 echo "== arm64 sysroot: $(wc -l <<<"$packages") packages into $sysroot"
 # Lists older than the archive name .debs it no longer has: fetched again once.
