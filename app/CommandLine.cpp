@@ -33,6 +33,11 @@ std::string UsageText()
     std::string keys = "Toolbar keys:\n";
     for (const TShortCutKey& k : ToolbarShortCuts())
         keys += "  " + (std::string(k.Keys) + "          ").substr(0, 10) + k.Caption + "\n";
+    std::string edits =
+        "Editing keys (Delete and Backspace in the drawing area, the others anywhere\n"
+        "in the window; none while a point is held):\n";
+    for (const TEditKey& k : EditKeys())
+        edits += "  " + (std::string(k.Keys) + "              ").substr(0, 14) + k.What + "\n";
     return "Usage: curvatrix [--help] [--version] [Qt options such as -platform NAME]\n"
            "\n"
            "Draw Bezier curves through up to 30 control points placed with the mouse.\n"
@@ -49,7 +54,10 @@ std::string UsageText()
            "a point picks it up, the arrow keys drag it, Space or Return puts it down\n"
            "and Escape puts it back.\n"
            "\n" +
-           keys +
+           keys + "\n" + edits +
+           "\n"
+           "Paste takes what Copy puts there, and commas, tabs and blank lines too; a text\n"
+           "that is not up to 30 points changes nothing and a warning says why.\n"
            "\n"
            "  --help      show this text and exit\n"
            "  --version   show the version and exit\n"

@@ -238,6 +238,7 @@ TForm1::TForm1(TComponent* AOwner, std::string_view Description) : TForm(AOwner)
     EndBefore(*Label2, *ScrollBar1, space);
     AssignShortCuts(*this);
     DrawWithTheKeyboard(*this);
+    EditWithTheKeyboard(*this);
 }
 
 void TForm1::Exit1Click(TObject*)
@@ -258,6 +259,7 @@ void TForm1::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, int16_
 {
     if (!spdBtnStart->Down() || Button != TMouseButton::mbLeft || spdBtnDrag->Down()) {
         DragIndex = -1;
+        RecordStep(TStepKind::Moved); // a drag ends with any release
         return;
     }
     if (NumOfPnts == MaxCtrlPnts) {
@@ -282,14 +284,17 @@ void TForm1::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, int16_
     if (NumOfPnts > 2)
         DrawBezier();
     DragIndex = -1;
+    RecordStep(TStepKind::Placed);
 }
 
 void TForm1::spdBtnClearClick(TObject*)
 {
+    RecordStep(TStepKind::Moved); // a drag the click ends
     spdBtnDrag->SetDown(false);
     PaintBox1->Refresh();
     NumOfPnts = 0;
     lblNumOfPnts->SetCaption("0");
+    RecordStep(TStepKind::Cleared);
 }
 
 void TForm1::DrawBezier()
@@ -340,6 +345,7 @@ void TForm1::PaintBox1MouseMove(TObject*, TShiftState, int16_t X, int16_t Y)
 void TForm1::spdBtnDragClick(TObject*)
 {
     DragIndex = -1;
+    RecordStep(TStepKind::Moved); // a drag the click ends
 }
 
 void TForm1::PaintBox1MouseDown(TObject*, TMouseButton Button, TShiftState, int16_t X, int16_t Y)

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/History.h"
 #include "bezmath/BezMath.h"
 #include "platform/Control.h"
 #include "platform/Form.h"
@@ -35,6 +36,9 @@ extern int16_t DragIndex;
 // A real coordinate as a pixel of the drawing area: truncated toward zero and held to the
 // 16-bit range, so a point far outside the area stays outside it.
 int16_t Pixel(RNUMBER Value);
+
+// The store as one value, for the history.
+TPointsState StoreState();
 
 // The main window: the toolbar, the drawing area and the showcase around it, all
 // built from its form description (Main.dfm, or Description in its place). A description
@@ -83,6 +87,32 @@ public:
     void PaintBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int16_t X,
                             int16_t Y);
     void ScrollBar1Change(TObject* Sender);
+
+    // Editing like an editor, from the keys anywhere in the window (Delete only in the
+    // drawing area) and the drawing area's accessible actions: each does nothing while a
+    // point is held.
+    void Undo();
+    void Redo();
+    // Removes the point under the drawing area's keyboard cursor, if one is near.
+    void DeletePoint();
+    // Puts the drawing on the clipboard as a picture, as vectors and as its points' text.
+    void CopyDrawing();
+    // Replaces the drawing by the points of the clipboard's text, or shows why not.
+    void PastePoints();
+    // Whether a point is picked and held, by the mouse or the keys, until its release.
+    bool HoldingPoint() const;
+
+    const THistory& History() const { return FHistory; }
+
+private:
+    // Records what the store now holds as a step of Kind, if the drawing changed.
+    void RecordStep(TStepKind Kind);
+    // Puts State into the store and draws it as placing the same points would, with the
+    // toolbar as it stands; the count follows.
+    void ShowPoints(const TPointsState& State);
+    void Announce(const std::string& Text);
+
+    THistory FHistory{StoreState()};
 };
 
 extern TForm1* Form1;
@@ -104,6 +134,17 @@ struct TShortCutKey
 };
 // Every toolbar shortcut, in the order of the toolbar.
 std::span<const TShortCutKey> ToolbarShortCuts();
+
+// A key of editing and what it does.
+struct TEditKey
+{
+    const char* Keys;
+    const char* What;
+};
+// Every editing key, as --help lists them.
+std::span<const TEditKey> EditKeys();
+// Binds the editing keys and the drawing area's actions to the window's editing.
+void EditWithTheKeyboard(TForm1& F);
 
 // The form description the window is built from.
 std::string_view MainFormDescription();

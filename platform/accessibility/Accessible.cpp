@@ -112,6 +112,9 @@ public:
     TGraphicControl* Control() const { return FControl; }
     // The parts as assistive technology was told of them last.
     const std::vector<TAccessibleItem>& Items() const { return FItemsRead; }
+    // What the last step did, as announced.
+    const std::string& Announced() const { return FAnnounced; }
+    void SetAnnounced(std::string Text) { FAnnounced = std::move(Text); }
 
     // Whether the name differs from the one assistive technology was given last; it is
     // the one given from now on.
@@ -182,6 +185,7 @@ private:
     std::string FNameRead;
     std::vector<TAccessibleItem> FItemsRead;
     std::vector<QAccessible::Id> FItems; // the parts' interfaces made so far, in order
+    std::string FAnnounced;
 };
 
 // Tells assistive technology what changed of the names and parts of the graphic controls
@@ -225,11 +229,43 @@ QRect TItemAccessible::rect() const
 }
 
 // A graphic control: no widget of its own, a rectangle of its parent's; its parts, if it
-// has any, are its children.
-class TGraphicAccessible : public QAccessibleInterface
+// has any, are its children, and its actions, if it has any, run what the keys run.
+class TGraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     explicit TGraphicAccessible(TControlObject* Object) : FObject(Object) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ActionInterface && !Control()->AccessibleActions().empty())
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        for (const TAccessibleAction& a : Control()->AccessibleActions())
+            names << Text(a.Name);
+        return names;
+    }
+    void doAction(const QString& Action) override
+    {
+        for (const TAccessibleAction& a : Control()->AccessibleActions()) {
+            if (Text(a.Name) == Action && a.Run) {
+                a.Run();
+                return;
+            }
+        }
+    }
+    QStringList keyBindingsForAction(const QString& Action) const override
+    {
+        for (const TAccessibleAction& a : Control()->AccessibleActions()) {
+            if (Text(a.Name) == Action && !a.Keys.empty())
+                return {QKeySequence::fromString(Text(a.Keys), QKeySequence::PortableText)
+                            .toString(QKeySequence::NativeText)};
+        }
+        return {};
+    }
 
     bool isValid() const override { return FObject && FObject->Control()->Parent(); }
     QObject* object() const override { return FObject; }
@@ -268,6 +304,8 @@ public:
             return Text(Control()->AccessibleDescription());
         case QAccessible::Help:
             return Control()->HintShown() ? Text(Control()->Hint()) : QString();
+        case QAccessible::Value:
+            return Text(FObject->Announced());
         default:
             return QString();
         }
@@ -497,6 +535,16 @@ public:
     }
 
     void InputHandled() override { Refresh(); }
+
+    void Announce(TGraphicControl& Control, const std::string& Text) override
+    {
+        auto* object = static_cast<TControlObject*>(Control.AccessibleObject());
+        if (!object)
+            return;
+        object->SetAnnounced(Text);
+        QAccessibleValueChangeEvent event(object, ::Text(Text));
+        Send(event);
+    }
 };
 
 } // namespace

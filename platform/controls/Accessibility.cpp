@@ -42,4 +42,10 @@ void InputHandled()
         Installed()->InputHandled();
 }
 
+void Announce(TGraphicControl& Control, const std::string& Text)
+{
+    if (Installed())
+        Installed()->Announce(Control, Text);
+}
+
 } // namespace Accessibility

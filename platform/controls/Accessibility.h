@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,15 @@ struct TAccessibleItem
     friend bool operator==(const TAccessibleItem&, const TAccessibleItem&) = default;
 };
 
+// Something a screen reader can do with a graphic control: its name ("Undo"), the keys that
+// do the same ("Ctrl+Z", portable text) and what it does.
+struct TAccessibleAction
+{
+    std::string Name;
+    std::string Keys;
+    std::function<void()> Run;
+};
+
 // What a graphic control is to assistive technology.
 enum class TAccessibleRole : uint8_t { Graphic, StaticText, Canvas };
 
@@ -37,6 +47,7 @@ public:
     virtual void NameChanged(TGraphicControl& Control) = 0;
     virtual void FocusChanged(TGraphicControl& Control, bool Focused) = 0;
     virtual void InputHandled() = 0;
+    virtual void Announce(TGraphicControl& Control, const std::string& Text) = 0;
 };
 
 // Listener hears every notice from now on (nullptr: none does); it must outlive them.
@@ -51,5 +62,8 @@ void FocusChanged(TGraphicControl& Control, bool Focused);
 // An input was handled (a mouse event or key routed to a control, a button clicked):
 // what it changed of the names and parts of the graphic controls may be told now.
 void InputHandled();
+// What a step just did to Control ("Point 3 deleted"), to be told once: the text is the
+// control's value until the next, and one value change is sent with it.
+void Announce(TGraphicControl& Control, const std::string& Text);
 
 } // namespace Accessibility

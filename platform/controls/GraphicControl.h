@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QRect>
 
+class QImage;
 class QPainter;
 
 #include "platform/Accessibility.h"
@@ -64,6 +65,12 @@ public:
     virtual std::string AccessibleLiveName() const { return AccessibleName(); }
     // The parts of the control a screen reader lists as its children, in order.
     virtual std::vector<TAccessibleItem> AccessibleItems() const { return {}; }
+    // What a screen reader can do with the control, besides clicking it.
+    virtual std::vector<TAccessibleAction> AccessibleActions() const { return {}; }
+
+    // The control's device pixels as its parent's surface holds them, brought up to date:
+    // what the screen shows of it, without the overlay.
+    QImage ShownPixels();
 
     // The object assistive technology knows the control by, made when first asked for
     // (nullptr while no accessibility is installed), or nullptr before that.

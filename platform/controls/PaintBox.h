@@ -27,6 +27,8 @@ public:
     std::function<std::string()> OnAccessibleState;
     // The parts a screen reader lists as the area's children.
     std::function<std::vector<TAccessibleItem>()> OnAccessibleItems;
+    // What a screen reader can do with the area.
+    std::vector<TAccessibleAction> Actions;
 
     QPoint KeyCursor() const { return FKeyCursor.Pos(); }
     // Moves the cursor, held inside the area.
@@ -45,6 +47,7 @@ public:
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Canvas; }
     std::string AccessibleLiveName() const override;
     std::vector<TAccessibleItem> AccessibleItems() const override;
+    std::vector<TAccessibleAction> AccessibleActions() const override { return Actions; }
 
 private:
     TKeyCursor FKeyCursor{*this};
