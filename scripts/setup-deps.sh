@@ -27,6 +27,8 @@ run_packages=(
 # compositor (weston, with Qt's Wayland plugin) and the accessibility bus (at-spi2-core
 # under dbus-run-session, read by python3-pyatspi). clang builds the tree a second time;
 # the cross compilers and qemu-user build and run the curve tests for arm64 and riscv64.
+# The clipboard tests read what the program copies with the real clients of X (xclip) and
+# Wayland (wl-clipboard), and render its SVG with librsvg's rsvg-convert (librsvg2-bin).
 # The presets of CMakePresets.json, which scripts/test.sh builds, generate for Ninja.
 test_packages=(
   ninja-build
@@ -37,6 +39,7 @@ test_packages=(
   openbox weston qt6-wayland
   dbus dbus-daemon at-spi2-core python3-pyatspi
   g++-aarch64-linux-gnu g++-riscv64-linux-gnu qemu-user
+  xclip wl-clipboard librsvg2-bin
 )
 
 case ${1:-} in
