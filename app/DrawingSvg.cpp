@@ -8,15 +8,19 @@
 std::string DrawingSvg(const TDrawingView& View)
 {
     TVectorPicture picture(View.Width, View.Height, View.Background);
-    auto pixel = [](const TRealPoint& P) { return TVectorPicture::TPoint(Pixel(P.X), Pixel(P.Y)); };
+    // A line of the canvas runs through the centres of the pixels it is given; the curve
+    // lies at its own values, each inside the pixel its truncation gives.
+    auto centre = [](const TRealPoint& P) {
+        return TVectorPicture::TPoint(Pixel(P.X) + 0.5, Pixel(P.Y) + 0.5);
+    };
     for (size_t i = 0; i < View.Points.size(); ++i) {
-        const TVectorPicture::TPoint at = pixel(View.Points[i]);
         if (View.Polygon && i > 0)
-            picture.Line(pixel(View.Points[i - 1]), at, clYellow);
+            picture.Line(centre(View.Points[i - 1]), centre(View.Points[i]), clYellow);
         // The marker's box runs from 2 before the point to 2 after it, the far edges left
-        // out: four pixels whose centres lie around the point's top-left corner.
+        // out: the pixels x - 2 to x + 1, a ring around the point's pixel's top-left corner.
         if (View.Markers)
-            picture.Ellipse({at.first - 0.5, at.second - 0.5}, 1.5, 1.5, clRed, View.Background);
+            picture.Ellipse({Pixel(View.Points[i].X), Pixel(View.Points[i].Y)}, 1.5, 1.5, clRed,
+                            View.Background);
     }
     if (!View.Curve.empty()) {
         std::vector<TVectorPicture::TPoint> curve;

@@ -70,9 +70,7 @@ std::string TVectorPicture::Svg() const
     xml.writeAttribute("width", QString::number(FWidth));
     xml.writeAttribute("height", QString::number(FHeight));
     xml.writeAttribute("fill", Colour(FBackground));
-    // Whole coordinates at the centres of their pixels.
     xml.writeStartElement("g");
-    xml.writeAttribute("transform", "translate(0.5 0.5)");
     xml.writeAttribute("stroke-width", "1");
     xml.writeAttribute("stroke-linecap", "square");
     for (const TShape& s : FShapes) {

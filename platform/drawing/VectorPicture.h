@@ -9,8 +9,7 @@
 // A picture as vectors, written as an SVG document: lines, polylines and ellipses in
 // TColor colours, one pixel wide, in a coordinate space of Width x Height (the document's
 // width, height and viewBox). Numbers are written in the fewest digits that read back to the
-// same double. Everything is drawn shifted by half a unit, so that a whole coordinate lies
-// at the centre of its pixel, as the canvas draws it.
+// same double. The pixel (x, y) is the unit square from (x, y) to (x + 1, y + 1).
 class TVectorPicture
 {
 public:
