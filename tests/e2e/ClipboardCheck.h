@@ -3,7 +3,9 @@
 // What the end-to-end tests check of a drawing taken out through the clipboard: the SVG
 // well formed to an XML parser and rendered by a real renderer (rsvg-convert), and that
 // raster against the PNG the program copied.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +52,16 @@ inline std::string XmlError(const QByteArray& Xml)
     return svg ? "" : "no svg element";
 }
 
-// The SVG file rendered by rsvg-convert at its own size; a null image when it fails.
-inline QImage Render(const std::string& SvgFile)
+// The SVG file rendered by rsvg-convert at Size (its own size when empty); a null image when
+// it fails.
+inline QImage Render(const std::string& SvgFile, QSize Size = QSize())
 {
+    QStringList args = {"--format=png"};
+    if (!Size.isEmpty())
+        args << "--width=" + QString::number(Size.width())
+             << "--height=" + QString::number(Size.height());
     QProcess rsvg;
-    rsvg.start("rsvg-convert", {"--format=png", QString::fromStdString(SvgFile)});
+    rsvg.start("rsvg-convert", args << QString::fromStdString(SvgFile));
     if (!rsvg.waitForFinished(20000) || rsvg.exitCode() != 0)
         return QImage();
     QImage out;
@@ -63,7 +70,7 @@ inline QImage Render(const std::string& SvgFile)
 }
 
 // How far apart the ink of two pictures of one drawing lies, outside Leave. Ink is a pixel
-// that differs from the background (the first pixel's colour) by more than a quarter of the
+// that differs from the background (the program's commonest colour) by more than a quarter of the
 // range in a channel. Every ink pixel of each picture must have ink of the other within
 // one pixel: the program draws a line's pixels whole and a renderer spreads it over the
 // pixels it crosses, antialiased, and the curve lies where its real values are, up to a
@@ -72,7 +79,16 @@ inline std::string InkApart(const QImage& Program, const QImage& Renderer, const
 {
     if (Program.size() != Renderer.size())
         return "sizes differ";
-    const QRgb background = Program.pixel(Program.width() - 1, Program.height() - 1);
+    // The colour most pixels have; an edge pixel may be the frame's, where a fractional ratio
+    // lets the area end inside a device pixel.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < Program.height(); ++y)
+        for (int x = 0; x < Program.width(); ++x)
+            ++counts[Program.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& A, const auto& B) {
+            return A.second < B.second;
+        })->first;
     auto ink = [&](const QImage& I, int X, int Y) {
         const QRgb p = I.pixel(X, Y);
         return std::abs(qRed(p) - qRed(background)) > 64 ||

@@ -151,6 +151,26 @@ public:
         return debug.readAllStandardOutput().toStdString();
     }
 
+    // Runs a client of the compositor (wl-paste, wl-copy) with Input on its standard input;
+    // its standard output once it has ended with exit code 0, else nothing.
+    std::optional<QByteArray> RunClient(const QString& Program, const QStringList& Arguments,
+                                        const QByteArray& Input = {})
+    {
+        QProcess client;
+        client.setProcessEnvironment(Environment());
+        client.start(Program, Arguments);
+        client.write(Input);
+        client.closeWriteChannel();
+        if (!client.waitForFinished(10000)) {
+            client.kill();
+            client.waitForFinished();
+            return std::nullopt;
+        }
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            return std::nullopt;
+        return client.readAllStandardOutput();
+    }
+
     // The whole output, saved as SaveAs (a PNG file); a null image when it failed.
     QImage Screenshot(const std::string& SaveAs)
     {

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include "../support/FormDescription.h"
+#include "ClipboardCheck.h"
 #include "WaylandScene.h"
 #include "WaylandSession.h"
 
@@ -339,6 +340,152 @@ TEST(OnWayland, TheWarningBoxOffersOnlyCloseAndTheCaptionsCloseAndMoveTheirWindo
     x.Click(end.x(), end.y());
     EXPECT_EQ(wayland.WaitForExit(XSession::Timeout), std::optional<int>(0))
         << "the program did not end by its caption's Close";
+}
+
+// With input: what Ctrl+C copies, the compositor's clipboard client (wl-paste) reads in all
+// three forms; the text put back by wl-copy and pasted with Ctrl+V after Clear gives the
+// same drawing again.
+TEST(OnWayland, CopyAndPasteGoThroughTheCompositorsClipboard)
+{
+    REQUIRE_WAYLAND_TOOLS();
+    ASSERT_EQ(XSession::MissingTools(), "");
+    ASSERT_EQ(ClipboardCheck::MissingTools({"wl-paste", "wl-copy"}), "")
+        << "missing; scripts/setup-deps.sh installs them";
+    const QSize output(1024, 768);
+    XSession x("1280x1024x24");
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    x.MoveTo(output.width() + 100, output.height() + 100);
+    WaylandSession wayland(output.width(), output.height(), x.Display());
+    ASSERT_TRUE(wayland.Started()) << "weston did not start on " << x.Display();
+    ASSERT_TRUE(wayland.StartProgram(CURVATRIX_PROGRAM, "Curvatrix"))
+        << "the compositor shows no window; the program printed:\n"
+        << wayland.ProgramOutput().substr(0, 4000);
+    const std::string saveAs = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston-clipboard.png";
+    const QRect window = ViewOf(wayland.SceneGraph(), "Curvatrix");
+    const QPoint rest((window.right() + output.width()) / 2,
+                      (window.bottom() + output.height()) / 2);
+    x.MoveTo(rest.x(), rest.y());
+    const TShownWindow shown = Measure(wayland, window, saveAs);
+    ASSERT_FALSE(shown.Client.isEmpty()) << "the drawing area is not shown whole; see " << saveAs;
+    // The window is scaled to the compositor's resolution: the recorded places roughly, until
+    // the copied picture shows where the drawing area lies exactly.
+    const FormDescription form;
+    const double scale = shown.Client.width() / static_cast<double>(form.Root("ClientWidth"));
+    auto scaled = [&](const std::string& Name) {
+        const QRect r = form.InClientArea(Name);
+        return QRect(shown.Client.topLeft() + r.topLeft() * scale, r.size() * scale);
+    };
+    QRect area = scaled("PaintBox1");
+    auto drawing = [&] {
+        const QImage shot = wayland.Screenshot(saveAs);
+        return shot.isNull() ? shot : shot.copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+
+    // Three points placed, the pointer off the drawing area after each.
+    x.MoveTo(area.center().x(), area.center().y());
+    const QImage blank = drawing();
+    const QPoint points[] = {area.topLeft() + QPoint(area.width() / 7, area.height() * 3 / 4),
+                             area.topLeft() + QPoint(area.width() / 2, area.height() / 7),
+                             area.topLeft() + QPoint(area.width() * 5 / 6, area.height() * 4 / 5)};
+    for (const QPoint& p : points)
+        ASSERT_TRUE(x.Xdotool(QStringLiteral(" mousemove %1 %2 click 1 mousemove %3 %4")
+                                  .arg(p.x())
+                                  .arg(p.y())
+                                  .arg(rest.x())
+                                  .arg(rest.y())
+                                  .toStdString()));
+    QImage before, last;
+    ASSERT_TRUE(XSession::WaitUntil([&] {
+        before = drawing();
+        const bool settled = !before.isNull() && before != blank && before == last;
+        last = before;
+        return settled;
+    })) << "no drawing; see "
+        << saveAs;
+
+    ASSERT_TRUE(x.Xdotool("key ctrl+c"));
+    std::optional<QByteArray> types;
+    ASSERT_TRUE(XSession::WaitUntil([&] {
+        types = wayland.RunClient("wl-paste", {"--list-types"});
+        return types && types->contains("image/png");
+    })) << "the clipboard offers: "
+        << types.value_or("nothing").toStdString();
+    EXPECT_TRUE(types->contains("image/svg+xml") && types->contains("text/plain"))
+        << types->toStdString();
+
+    // The PNG is the drawing area as the compositor shows it, found near where the recorded
+    // places put it.
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(
+        wayland.RunClient("wl-paste", {"--type", "image/png"}).value_or(""), "PNG"));
+    png = png.convertToFormat(QImage::Format_RGB32);
+    png.save(QString::fromStdString(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston-copied.png"));
+    const QImage screen = wayland.Screenshot(saveAs);
+    QRect found;
+    for (int dy = -8; dy <= 8 && found.isNull(); ++dy)
+        for (int dx = -8; dx <= 8 && found.isNull(); ++dx) {
+            const QRect at(area.topLeft() + QPoint(dx, dy), png.size());
+            if (screen.copy(at).convertToFormat(QImage::Format_RGB32) == png)
+                found = at;
+        }
+    ASSERT_FALSE(found.isNull())
+        << "the PNG is not the drawing area as the compositor shows it; see " << saveAs;
+    area = found;
+    before = drawing();
+
+    const std::optional<QByteArray> text =
+        wayland.RunClient("wl-paste", {"--no-newline", "--type", "text/plain"});
+    ASSERT_TRUE(text);
+    // The points in the drawing area's own pixels: the window's device pixels over its ratio
+    // (the picture's device pixels over the area's size in the SVG).
+    const QByteArray svg = wayland.RunClient("wl-paste", {"--type", "image/svg+xml"}).value_or("");
+    const QRegularExpressionMatch width =
+        QRegularExpression("<svg [^>]*width=\"(\\d+)\"").match(svg);
+    ASSERT_TRUE(width.hasMatch()) << svg.left(400).toStdString();
+    const double ratio = png.width() / width.captured(1).toDouble();
+    const QStringList lines = QString::fromUtf8(*text).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << text->toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const QStringList xy = lines[i].split(' ');
+        const QPointF expect = QPointF(points[i] - area.topLeft()) / ratio;
+        EXPECT_LE(std::abs(xy.value(0).toDouble() - expect.x()), 1.0) << lines[i].toStdString();
+        EXPECT_LE(std::abs(xy.value(1).toDouble() - expect.y()), 1.0) << lines[i].toStdString();
+    }
+    EXPECT_EQ(ClipboardCheck::XmlError(svg), "");
+    const std::string svgFile = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-weston-clipboard.svg";
+    {
+        QFile f(QString::fromStdString(svgFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(svg);
+    }
+    const QImage raster = ClipboardCheck::Render(svgFile, png.size());
+    const QRect labels = scaled("Label1")
+                             .united(scaled("lblNumOfPnts"))
+                             .adjusted(-4, -4, 60, 4)
+                             .translated(-area.topLeft());
+    const QRect leave(labels.topLeft() * ratio, labels.size() * ratio);
+    EXPECT_EQ(ClipboardCheck::InkApart(png, raster, leave), "") << "see " << svgFile;
+
+    // Clear, the text put back by wl-copy, Ctrl+V: the drawing as before.
+    const QPoint clear = scaled("spdBtnClear").center();
+    x.Click(clear.x(), clear.y());
+    x.MoveTo(rest.x(), rest.y());
+    ASSERT_TRUE(XSession::WaitUntil([&] { return drawing() != before; })) << "Clear";
+    ASSERT_TRUE(wayland.RunClient("wl-copy", {"--type", "text/plain"}, *text));
+    ASSERT_TRUE(XSession::WaitUntil([&] {
+        const std::optional<QByteArray> now = wayland.RunClient("wl-paste", {"--list-types"});
+        return now && !now->contains("image/png");
+    }));
+    // wl-copy takes the keyboard's focus for a moment: a click gives it back to the window,
+    // in the drawing area, where it places nothing while Start is up.
+    ASSERT_TRUE(x.Xdotool(QStringLiteral(" mousemove %1 %2 click 1 mousemove %3 %4 key ctrl+v")
+                              .arg(area.center().x())
+                              .arg(area.center().y())
+                              .arg(rest.x())
+                              .arg(rest.y())
+                              .toStdString()));
+    EXPECT_TRUE(XSession::WaitUntil([&] { return drawing() == before; }))
+        << "the pasted points do not give the drawing before the clear; see " << saveAs;
 }
 
 } // namespace
