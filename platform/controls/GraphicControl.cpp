@@ -1,6 +1,5 @@
 #include "platform/GraphicControl.h"
 
-#include <cmath>
 #include <optional>
 
 #include <QImage>
@@ -118,18 +117,5 @@ void TGraphicControl::UpdateOverlay(const QRect& Rect)
 
 QImage TGraphicControl::ShownPixels()
 {
-    if (!Parent())
-        return QImage();
-    Parent()->Update();
-    const QImage surface = Parent()->SurfaceImage();
-    // Every device pixel the control covers, as its painter fills them.
-    const qreal ratio = surface.devicePixelRatio();
-    const QRect r = BoundsRect();
-    const auto left = static_cast<int>(std::floor(r.left() * ratio));
-    const auto top = static_cast<int>(std::floor(r.top() * ratio));
-    const auto right = static_cast<int>(std::ceil((r.right() + 1) * ratio));
-    const auto bottom = static_cast<int>(std::ceil((r.bottom() + 1) * ratio));
-    QImage out = surface.copy(QRect(left, top, right - left, bottom - top));
-    out.setDevicePixelRatio(ratio);
-    return out;
+    return Parent() ? Parent()->ChildPixels(*this) : QImage();
 }

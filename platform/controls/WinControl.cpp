@@ -443,6 +443,12 @@ QImage TWinControl::SurfaceImage()
     return FSurface ? FSurface->Image() : QImage();
 }
 
+QImage TWinControl::ChildPixels(const TGraphicControl& Child)
+{
+    Update();
+    return FSurface ? FSurface->Pixels(Child.BoundsRect().intersected(ClientRect())) : QImage();
+}
+
 void TWinControl::VisibleChanged()
 {
     TControl::VisibleChanged();

@@ -70,6 +70,9 @@ public:
 
     // The retained surface as it stands (direct drawing included); for tests.
     QImage SurfaceImage();
+    // The device pixels of Child, a graphic child, as the surface holds them brought up to
+    // date: what the screen shows of it, without the focus child's overlay.
+    QImage ChildPixels(const TGraphicControl& Child);
 
     // The retained surface, for a control that draws itself; its graphic children draw
     // straight onto it.

@@ -1,6 +1,7 @@
 #include "platform/VectorPicture.h"
 
 #include <charconv>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -23,13 +24,22 @@ QString Colour(TColor Color)
 
 QString PointList(const std::vector<TVectorPicture::TPoint>& Points)
 {
-    QString out;
+    // Written into one buffer: a curve has hundreds of points.
+    std::string out;
+    out.reserve(Points.size() * 24);
+    char buf[32];
+    auto add = [&](double Value) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Value);
+        out.append(buf, ec == std::errc() ? end : buf);
+    };
     for (const auto& [x, y] : Points) {
-        if (!out.isEmpty())
+        if (!out.empty())
             out += ' ';
-        out += Number(x) + ',' + Number(y);
+        add(x);
+        out += ',';
+        add(y);
     }
-    return out;
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 } // namespace

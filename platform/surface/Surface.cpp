@@ -380,6 +380,16 @@ QImage TSurface::Image()
     return FImage.copy();
 }
 
+QImage TSurface::Pixels(const QRect& Rect)
+{
+    Fit();
+    if (FTiles && !FPainter.isActive())
+        FTiles->SettleAll();
+    QImage out = FImage.copy(Covering(Rect, FResolution).intersected(FImage.rect()));
+    out.setDevicePixelRatio(FResolution);
+    return out;
+}
+
 // ---- Direct painting ---------------------------------------------------------------------
 
 bool TSurface::DirectPixels(const TPart& Part, TCanvas::TPixelTarget& Target)

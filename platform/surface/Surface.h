@@ -88,6 +88,9 @@ public:
 
     // The surface as it stands, direct drawing included.
     QImage Image();
+    // The device pixels covering Rect (client coordinates) as the surface holds them,
+    // direct drawing included, at the surface's ratio.
+    QImage Pixels(const QRect& Rect);
 
     // Direct drawing by a part's canvas outside its painting, one canvas operation at a
     // time: either the operation writes into the surface's memory (DirectPixels, while no
