@@ -48,13 +48,22 @@ void EditWithTheKeyboard(TForm1& F)
     AddShortCut(F, "Ctrl+V", [f] { f->PastePoints(); });
     AddShortCut(*F.PaintBox1, "Delete", [f] { f->DeletePoint(); });
     AddShortCut(*F.PaintBox1, "Backspace", [f] { f->DeletePoint(); });
-    F.PaintBox1->Actions = {
-        {"Undo", "Ctrl+Z", [f] { f->Undo(); }},
-        {"Redo", "Ctrl+Shift+Z", [f] { f->Redo(); }},
-        {"Copy", "Ctrl+C", [f] { f->CopyDrawing(); }},
-        {"Paste", "Ctrl+V", [f] { f->PastePoints(); }},
-        {"Delete point", "Delete", [f] { f->DeletePoint(); }},
+    // The same edits for a screen reader, each with the first of its keys.
+    struct TAction
+    {
+        const char* Name;
+        const char* Keys;
+        void (TForm1::*Run)();
     };
+    static constexpr TAction actions[] = {
+        {"Undo", "Ctrl+Z", &TForm1::Undo},
+        {"Redo", "Ctrl+Shift+Z", &TForm1::Redo},
+        {"Copy", "Ctrl+C", &TForm1::CopyDrawing},
+        {"Paste", "Ctrl+V", &TForm1::PastePoints},
+        {"Delete point", "Delete", &TForm1::DeletePoint},
+    };
+    for (const TAction& a : actions)
+        F.PaintBox1->Actions.push_back({a.Name, a.Keys, [f, run = a.Run] { (f->*run)(); }});
 }
 
 bool TForm1::HoldingPoint() const

@@ -29,11 +29,10 @@ namespace {
 
 struct Window
 {
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(nullptr);
 
     Window()
     {
-        Form = std::make_unique<TForm1>(nullptr);
         Form1 = Form.get();
         Form->ScrollBar1->SetPosition(Probe::DragSmoothness);
         // The showcase stands still, so that the event loop runs only what editing leaves.
@@ -68,7 +67,7 @@ Window& TheWindow()
 // on the screen.
 void BM_RedrawShown(benchmark::State& State)
 {
-    Window& w = TheWindow();
+    const Window& w = TheWindow();
     for (auto _ : State) {
         w.Form->spdBtnRedraw->Click();
         Window::Show();
@@ -104,7 +103,7 @@ BENCHMARK(BM_CopiedPngEncoded)->Unit(benchmark::kMicrosecond);
 // make it), which draws the same picture.
 void BM_Redraw(benchmark::State& State)
 {
-    Window& w = TheWindow();
+    const Window& w = TheWindow();
     for (auto _ : State) {
         w.Form->spdBtnRedraw->Click();
         benchmark::ClobberMemory();

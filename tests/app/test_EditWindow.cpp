@@ -379,7 +379,7 @@ TEST_F(EditWindow, TheAreaOffersTheEditsAsActionsAndAnnouncesEachStepOnce)
               QStringList(QKeySequence("Ctrl+Z").toString(QKeySequence::NativeText)));
 
     std::vector<QString> told;
-    Accessibility::SetEventTrace([&](QObject* Object, QAccessible::Event Type) {
+    Accessibility::SetEventTrace([&](const QObject* Object, QAccessible::Event Type) {
         if (Object == object && Type == QAccessible::ValueChanged)
             told.push_back(area->text(QAccessible::Value));
     });
