@@ -154,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   0,
                                   "Usage: curvatrix [^]*--help[^]*--version[^]*Exit status[^]*",
                                   ""},
+                      CommandCase{"HelpListsTheEditingKeys",
+                                  {"--help"},
+                                  NoDisplay,
+                                  {},
+                                  0,
+                                  "[^]*\n  Ctrl\\+Z +Undo[^]*\n  Ctrl\\+Shift\\+Z +Redo[^]*Ctrl\\+Y"
+                                  "[^]*\n  Delete +Delete[^]*Backspace[^]*\n  Ctrl\\+C +Copy"
+                                  "[^]*\n  Ctrl\\+V +Paste[^]*",
+                                  ""},
                       CommandCase{"Version",
                                   {"--version"},
                                   NoDisplay,
