@@ -37,7 +37,8 @@ std::string UsageText()
         "Editing keys (Delete and Backspace in the drawing area, the others anywhere\n"
         "in the window; none while a point is held):\n";
     for (const TEditKey& k : EditKeys())
-        edits += "  " + (std::string(k.Keys) + "              ").substr(0, 14) + k.What + "\n";
+        edits += "  " + (std::string(k.Keys) + "              ").substr(0, 14) + k.What +
+                 (k.Also ? std::string(" (also ") + k.Also + ")" : std::string()) + "\n";
     return "Usage: curvatrix [--help] [--version] [Qt options such as -platform NAME]\n"
            "\n"
            "Draw Bezier curves through up to 30 control points placed with the mouse.\n"

@@ -135,13 +135,19 @@ struct TShortCutKey
 // Every toolbar shortcut, in the order of the toolbar.
 std::span<const TShortCutKey> ToolbarShortCuts();
 
-// A key of editing and what it does.
+// An edit: the name a screen reader gives it, its keys (a second one, or nullptr), what it
+// does as --help says it, the window's method, and whether the keys work only in the
+// drawing area (while it has the focus) rather than anywhere in the window.
 struct TEditKey
 {
+    const char* Action;
     const char* Keys;
+    const char* Also;
     const char* What;
+    void (TForm1::*Run)();
+    bool InArea;
 };
-// Every editing key, as --help lists them.
+// Every edit, in the order --help and screen readers list them.
 std::span<const TEditKey> EditKeys();
 // Binds the editing keys and the drawing area's actions to the window's editing.
 void EditWithTheKeyboard(TForm1& F);

@@ -29,11 +29,15 @@ TPointsState StoreState()
 std::span<const TEditKey> EditKeys()
 {
     static constexpr TEditKey keys[] = {
-        {"Ctrl+Z", "Undo the last change of the points"},
-        {"Ctrl+Shift+Z", "Redo it (also Ctrl+Y)"},
-        {"Delete", "Delete the point at the drawing area's cursor (also Backspace)"},
-        {"Ctrl+C", "Copy the drawing: picture (PNG), vectors (SVG) and points (text)"},
-        {"Ctrl+V", "Paste points, one \"x y\" a line, in place of the drawing"},
+        {"Undo", "Ctrl+Z", nullptr, "Undo the last change of the points", &TForm1::Undo, false},
+        {"Redo", "Ctrl+Shift+Z", "Ctrl+Y", "Redo it", &TForm1::Redo, false},
+        {"Copy", "Ctrl+C", nullptr,
+         "Copy the drawing: picture (PNG), vectors (SVG) and points (text)", &TForm1::CopyDrawing,
+         false},
+        {"Paste", "Ctrl+V", nullptr, "Paste points, one \"x y\" a line, in place of the drawing",
+         &TForm1::PastePoints, false},
+        {"Delete point", "Delete", "Backspace", "Delete the point at the drawing area's cursor",
+         &TForm1::DeletePoint, true},
     };
     return keys;
 }
@@ -41,29 +45,15 @@ std::span<const TEditKey> EditKeys()
 void EditWithTheKeyboard(TForm1& F)
 {
     TForm1* f = &F;
-    AddShortCut(F, "Ctrl+Z", [f] { f->Undo(); });
-    AddShortCut(F, "Ctrl+Shift+Z", [f] { f->Redo(); });
-    AddShortCut(F, "Ctrl+Y", [f] { f->Redo(); });
-    AddShortCut(F, "Ctrl+C", [f] { f->CopyDrawing(); });
-    AddShortCut(F, "Ctrl+V", [f] { f->PastePoints(); });
-    AddShortCut(*F.PaintBox1, "Delete", [f] { f->DeletePoint(); });
-    AddShortCut(*F.PaintBox1, "Backspace", [f] { f->DeletePoint(); });
-    // The same edits for a screen reader, each with the first of its keys.
-    struct TAction
-    {
-        const char* Name;
-        const char* Keys;
-        void (TForm1::*Run)();
-    };
-    static constexpr TAction actions[] = {
-        {"Undo", "Ctrl+Z", &TForm1::Undo},
-        {"Redo", "Ctrl+Shift+Z", &TForm1::Redo},
-        {"Copy", "Ctrl+C", &TForm1::CopyDrawing},
-        {"Paste", "Ctrl+V", &TForm1::PastePoints},
-        {"Delete point", "Delete", &TForm1::DeletePoint},
-    };
-    for (const TAction& a : actions)
-        F.PaintBox1->Actions.push_back({a.Name, a.Keys, [f, run = a.Run] { (f->*run)(); }});
+    for (const TEditKey& k : EditKeys()) {
+        TControl* where = k.InArea ? static_cast<TControl*>(F.PaintBox1) : &F;
+        auto run = [f, run = k.Run] { (f->*run)(); };
+        AddShortCut(*where, k.Keys, run);
+        if (k.Also)
+            AddShortCut(*where, k.Also, run);
+        // The same edit for a screen reader, with the first of its keys.
+        F.PaintBox1->Actions.push_back({k.Action, k.Keys, run});
+    }
 }
 
 bool TForm1::HoldingPoint() const

@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   0,
                                   "[^]*\n  Ctrl\\+Z +Undo[^]*\n  Ctrl\\+Shift\\+Z +Redo[^]*Ctrl\\+Y"
-                                  "[^]*\n  Delete +Delete[^]*Backspace[^]*\n  Ctrl\\+C +Copy"
-                                  "[^]*\n  Ctrl\\+V +Paste[^]*",
+                                  "[^]*\n  Ctrl\\+C +Copy[^]*\n  Ctrl\\+V +Paste"
+                                  "[^]*\n  Delete +Delete[^]*Backspace[^]*",
                                   ""},
                       CommandCase{"Version",
                                   {"--version"},
