@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 namespace ClipboardCheck {
@@ -28,7 +29,7 @@ inline std::string MissingTools(const std::vector<std::string>& Tools)
     std::vector<std::string> all = Tools;
     all.push_back("rsvg-convert");
     for (const std::string& tool : all) {
-        if (std::system(("command -v " + tool + " >/dev/null").c_str()) == 0)
+        if (!QStandardPaths::findExecutable(QString::fromStdString(tool)).isEmpty())
             continue;
         std::string package = tool;
         for (const auto& [t, p] : packages)
