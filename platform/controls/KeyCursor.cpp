@@ -9,8 +9,11 @@
 
 namespace {
 
-// Half the crosshair's width and height.
-constexpr int CursorArm = 5;
+// The crosshair's arms end this far from its centre pixel, and begin CursorGap pixels from
+// it, past a marker's box (its centre pixel and two to the left and above, one to the right
+// and below), so that a marker under the cursor shows whole.
+constexpr int CursorArm = 7;
+constexpr int CursorGap = 3;
 
 } // namespace
 
@@ -43,15 +46,26 @@ void TKeyCursor::SetPos(QPoint Value)
 QRect TKeyCursor::CrosshairRect() const
 {
     const QPoint c = Pos();
-    // The crosshair's white edge lies a pixel around its arms.
-    return QRect(c.x() - CursorArm - 1, c.y() - CursorArm - 1, 2 * CursorArm + 3,
-                 2 * CursorArm + 3);
+    // The crosshair's white edge lies a pixel around its arms, which reach a pixel further
+    // to the left and up than to the right and down.
+    return QRect(c.x() - CursorArm - 2, c.y() - CursorArm - 2, 2 * CursorArm + 4,
+                 2 * CursorArm + 4);
 }
 
 void TKeyCursor::MousePressed(QPoint At)
 {
-    FHolding = false;
+    SetHolding(false);
     SetPos(At);
+}
+
+void TKeyCursor::SetHolding(bool Value)
+{
+    if (Value == FHolding)
+        return;
+    FHolding = Value;
+    // The crosshair shows whether it holds.
+    if (FArea.Focused())
+        FArea.UpdateOverlay(CrosshairRect());
 }
 
 bool TKeyCursor::KeyDown(int Key, TShiftState Shift)
@@ -106,7 +120,7 @@ void TKeyCursor::Press()
     FArea.TGraphicControl::MouseDown(TMouseButton::mbLeft, TShiftState{TShiftState::ssLeft}, at.x(),
                                      at.y());
     if (FArea.OnKeyHold && FArea.OnKeyHold(&FArea)) {
-        FHolding = true;
+        SetHolding(true);
         FHoldFrom = Pos();
         return;
     }
@@ -116,7 +130,7 @@ void TKeyCursor::Press()
 
 void TKeyCursor::Release(QPoint At)
 {
-    FHolding = false;
+    SetHolding(false);
     if (At != Pos()) {
         SetPos(At);
         FArea.MouseMove(TShiftState{TShiftState::ssLeft}, At.x(), At.y());
@@ -138,13 +152,33 @@ void TKeyCursor::Paint(QPainter& Painter) const
     Painter.setPen(dots);
     Painter.setBrush(Qt::NoBrush);
     Painter.drawRect(QRect(1, 1, FArea.Width() - 3, FArea.Height() - 3));
-    // The crosshair: black arms on a white edge, seen on every colour of the drawing.
+    // The crosshair: black arms on a white edge, seen on every colour of the drawing, open in
+    // the middle. The arms lie symmetric about a marker's centre, which is half a pixel up
+    // and to the left of the point's pixel.
     const QPoint c = Pos();
+    const int inner = CursorGap, outer = CursorArm;
+    const int length = outer - inner + 1;
+    const QRect arms[] = {
+        QRect(c.x() + inner, c.y(), length, 1),     // right
+        QRect(c.x() - outer - 1, c.y(), length, 1), // left
+        QRect(c.x(), c.y() + inner, 1, length),     // down
+        QRect(c.x(), c.y() - outer - 1, 1, length), // up
+    };
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(Qt::white);
-    Painter.drawRect(QRect(c.x() - CursorArm - 1, c.y() - 1, 2 * CursorArm + 3, 3));
-    Painter.drawRect(QRect(c.x() - 1, c.y() - CursorArm - 1, 3, 2 * CursorArm + 3));
+    for (const QRect& a : arms)
+        Painter.drawRect(a.adjusted(-1, -1, 1, 1));
+    // Holding a point: a square ring around the open middle, the marker whole inside it.
+    if (FHolding) {
+        const QRect ring(c.x() - inner - 1, c.y() - inner - 1, 2 * inner + 2, 2 * inner + 2);
+        Painter.setBrush(Qt::NoBrush);
+        Painter.setPen(QPen(Qt::white, 1));
+        Painter.drawRect(ring.adjusted(-1, -1, 0, 0));
+        Painter.setPen(QPen(Qt::black, 1));
+        Painter.drawRect(ring.adjusted(0, 0, -1, -1));
+        Painter.setPen(Qt::NoPen);
+    }
     Painter.setBrush(Qt::black);
-    Painter.drawRect(QRect(c.x() - CursorArm, c.y(), 2 * CursorArm + 1, 1));
-    Painter.drawRect(QRect(c.x(), c.y() - CursorArm, 1, 2 * CursorArm + 1));
+    for (const QRect& a : arms)
+        Painter.drawRect(a);
 }

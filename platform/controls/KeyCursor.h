@@ -12,7 +12,8 @@ class TPaintBox;
 
 // The keyboard's stand-in for the mouse over a paint box that is a tab stop: a small
 // crosshair drawn over the area while it has the focus (with a focus rectangle), never
-// into the drawing. The cursor starts at the centre; the arrow keys move it by a pixel,
+// into the drawing; open in the middle, so that a marker under it shows whole, and ringed
+// while it holds the button. The cursor starts at the centre; the arrow keys move it by a pixel,
 // with Shift by ten, inside the area; a mouse press moves it to the press. Space or
 // Return is a left press and release at the cursor, through the same mouse events a
 // mouse gives, unless the area's OnKeyHold, asked after the press, holds the button: then
@@ -47,6 +48,7 @@ public:
 private:
     void Press();
     void Release(QPoint At);
+    void SetHolding(bool Value);
     // P moved the least that it lies inside the area.
     QPoint Inside(QPoint P) const;
     // The part of the area the crosshair covers.

@@ -4,7 +4,12 @@
 #include <memory>
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include "platform/Faces.h"
 
 namespace {
 
@@ -50,6 +55,21 @@ protected:
         }
         Event->accept();
         FBar->SetPosition(to);
+    }
+
+    void paintEvent(QPaintEvent* Event) override
+    {
+        QScrollBar::paintEvent(Event);
+        if (!hasFocus())
+            return;
+        // The focus shows as a dotted frame along the inside of the trough, between the
+        // arrows; Qt repaints the bar as it gains and loses the focus.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect trough = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarGroove, this);
+        QPainter painter(this);
+        Faces::DrawFocusFrame(painter, trough.adjusted(1, 1, -1, -1));
     }
 
 private:

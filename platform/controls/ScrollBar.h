@@ -8,7 +8,8 @@ enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 
 // A scroll bar whose OnChange fires at every change of Position, thumb tracking
 // included, and whose Position always lies in Min..Max. It takes the keyboard focus (Tab
-// or a click); the arrow keys, Page Up and Page Down, Home and End move it.
+// or a click); the arrow keys, Page Up and Page Down, Home and End move it. While it has the
+// focus a dotted frame shows along its trough.
 class TScrollBar : public TWinControl
 {
 public:

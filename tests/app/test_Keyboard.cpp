@@ -2,6 +2,7 @@
 // technology runs do what a click does, and what screen readers are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -472,6 +473,38 @@ const Work Works[] = {
          W(F).Key(Qt::Key_Right, Qt::ShiftModifier);
          W(F).Key(Qt::Key_Space);
      }},
+    {"DragTheFirstPoint",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnDrag);
+         W(F).Press(98, 301);
+         W(F).Move(98, 311);
+         W(F).Release(98, 311);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+D");
+         W(F).CursorTo(98, 301);
+         W(F).Key(Qt::Key_Space);
+         W(F).CursorTo(98, 311);
+         W(F).Key(Qt::Key_Return);
+     }},
+    {"DragTheLastPoint",
+     [](KeyboardWindow& F) {
+         MousePlaceThree(F);
+         W(F).ClickButton(F.Form->spdBtnDrag);
+         W(F).Press(504, 296);
+         W(F).Move(480, 296);
+         W(F).Release(480, 296);
+     },
+     [](KeyboardWindow& F) {
+         KeysPlaceThree(F);
+         W(F).Keys("Alt+D");
+         W(F).CursorTo(504, 296);
+         W(F).Key(Qt::Key_Space);
+         W(F).CursorTo(480, 296);
+         W(F).Key(Qt::Key_Space);
+     }},
     {"MarkersAndPolygonHiddenAndShown",
      [](KeyboardWindow& F) {
          MousePlaceThree(F);
@@ -564,6 +597,59 @@ TEST_F(KeyboardWindow, TheCursorShowsOverThePictureAndNeverInIt)
     EXPECT_FALSE(Form->PaintBox1->Focused());
     EXPECT_EQ(Shown(), picture);
 }
+
+// A point of the three KeysPlaceThree places, picked from the keyboard.
+struct HeldCase
+{
+    const char* Name;
+    int Index;
+    QPoint At;
+};
+
+class HeldPoint : public KeyboardWindow, public ::testing::WithParamInterface<HeldCase>
+{};
+
+TEST_P(HeldPoint, ThePointIsHeldMovedAndDroppedAndTheCursorShowsItHeldOverItsWholeMarker)
+{
+    const HeldCase& c = GetParam();
+    KeysPlaceThree(*this);
+    Keys("Alt+D");
+    const QRect marker(c.At - QPoint(2, 2), QSize(4, 4));
+    // Picked 2 pixels off, the cursor goes onto the point; Escape puts it down again.
+    CursorTo(c.At.x() + 2, c.At.y() - 1);
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(Form->PaintBox1->KeyHolding());
+    EXPECT_EQ(DragIndex, c.Index);
+    ASSERT_EQ(Form->PaintBox1->KeyCursor(), c.At);
+    const QImage picture = Observe().Picture;
+    const QImage held = Shown();
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Form->PaintBox1->KeyHolding());
+    const QImage free = Shown();
+    EXPECT_EQ(Observe().Picture, picture) << "Escape moved nothing";
+    EXPECT_EQ(held.copy(marker), picture.copy(marker)) << "the marker shows whole while held";
+    EXPECT_EQ(free.copy(marker), picture.copy(marker)) << "and under the cursor alone";
+    EXPECT_NE(held, free) << "holding shows";
+
+    // Held again, moved ten pixels down and dropped: that point moves, no other.
+    TRealPoint before[3];
+    std::copy(CtrlPnts, CtrlPnts + 3, before);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Form->PaintBox1->KeyHolding());
+    for (int i = 0; i < 3; ++i) {
+        const QPoint expected =
+            i == c.Index ? c.At + QPoint(0, 10) : QPoint(Pixel(before[i].X), Pixel(before[i].Y));
+        EXPECT_EQ(QPoint(Pixel(CtrlPnts[i].X), Pixel(CtrlPnts[i].Y)), expected) << "point " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, HeldPoint,
+                         ::testing::Values(HeldCase{"First", 0, {100, 300}},
+                                           HeldCase{"Middle", 1, {300, 60}},
+                                           HeldCase{"Last", 2, {500, 300}}),
+                         TestRows::CaseName);
 
 // Tells the drawing area's accessible name and its children's.
 struct Reader

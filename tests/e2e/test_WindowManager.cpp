@@ -143,6 +143,44 @@ TEST(UnderAWindowManager, TheWindowAndItsWarningAreFixedSizeDialogsWithClose)
     ExpectAFixedSizeDialog(x, warning);
 }
 
+// The screen's part Rect once two screenshots in a row agree on it.
+QImage Settled(XSession& X, const QRect& Rect)
+{
+    QImage last, now;
+    XSession::WaitUntil([&] {
+        now = X.Grab().copy(Rect);
+        const bool same = !now.isNull() && now == last;
+        last = now;
+        return same;
+    });
+    return now;
+}
+
+TEST(UnderAWindowManager, TheSmoothnessBarShowsTheFocusItHasFromTheStart)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM);
+    ASSERT_FALSE(window.empty()) << x.ProgramOutput();
+    const QRect client = ClientArea(x, window);
+    const QRect bar = FormDescription().InClientArea("ScrollBar1").translated(client.topLeft());
+    ASSERT_FALSE(bar.isEmpty());
+    const std::string shots = std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-bar-";
+    const QImage focused = Settled(x, bar);
+    x.Screenshot(shots + "focused.png");
+    // Tab takes the focus to the drawing area; the bar shows it gone, and back again.
+    x.Run("xdotool key Tab");
+    QImage unfocused;
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+        unfocused = Settled(x, bar);
+        return unfocused != focused;
+    })) << "the bar looks the same with and without the focus";
+    x.Screenshot(shots + "unfocused.png");
+    x.Run("xdotool key Tab");
+    EXPECT_TRUE(XSession::WaitUntil([&] { return Settled(x, bar) == focused; }));
+}
+
 struct PlacementCase
 {
     const char* Name;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -158,6 +159,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeys,
                                            KeyCase{"EndAtMax", Qt::Key_End, 300, {}},
                                            KeyCase{"OtherKey", Qt::Key_A, 150, {}}),
                          TestRows::CaseName);
+
+TEST(ScrollBar, ShowsWhetherItHasTheFocus)
+{
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 40);
+    auto* bar = new TScrollBar(&panel);
+    bar->SetParent(&panel);
+    bar->SetBounds(10, 10, 135, 19);
+    auto* other = new TScrollBar(&panel);
+    other->SetParent(&panel);
+    other->SetBounds(10, 30, 135, 19);
+    panel.Widget()->show();
+    QApplication::setActiveWindow(panel.Widget());
+    const auto shown = [bar] { return bar->Widget()->grab().toImage(); };
+    other->Widget()->setFocus();
+    const QImage without = shown();
+    bar->Widget()->setFocus();
+    ASSERT_TRUE(bar->Widget()->hasFocus());
+    const QImage with = shown();
+    EXPECT_NE(with, without);
+    other->Widget()->setFocus();
+    EXPECT_EQ(shown(), without) << "the frame goes with the focus";
+}
 
 TEST(ScrollBar, TakesTheFocusWhereSpeedButtonsDoNot)
 {
