@@ -25,7 +25,8 @@ run_packages=(
 # clang-tidy ships run-clang-tidy, which scripts/lint.sh --tidy runs. The
 # desktop tests run the window under a real window manager (openbox), a headless Wayland
 # compositor (weston, with Qt's Wayland plugin) and the accessibility bus (at-spi2-core
-# under dbus-run-session, read by python3-pyatspi). clang builds the tree a second time;
+# under dbus-run-session, read by python3-pyatspi), and under a dark desktop theme (GTK's
+# through qt6-gtk-platformtheme). clang builds the tree a second time;
 # the cross compilers and qemu-user build and run the curve tests for arm64 and riscv64.
 # The clipboard tests read what the program copies with the real clients of X (xclip) and
 # Wayland (wl-clipboard), and render its SVG with librsvg's rsvg-convert (librsvg2-bin).
@@ -36,7 +37,7 @@ test_packages=(
   xdotool x11-utils gdb valgrind
   desktop-file-utils appstream lintian man-db
   clang-format clang-tidy cppcheck clang
-  openbox weston qt6-wayland
+  openbox weston qt6-wayland qt6-gtk-platformtheme
   dbus dbus-daemon at-spi2-core python3-pyatspi
   g++-aarch64-linux-gnu g++-riscv64-linux-gnu qemu-user
   xclip wl-clipboard librsvg2-bin

@@ -57,19 +57,32 @@ protected:
         FBar->SetPosition(to);
     }
 
-    void paintEvent(QPaintEvent* Event) override
+    // Drawn from the program's colours at the places the style gives its parts, where the
+    // style takes the mouse: a trough, an arrow button at each end, the thumb raised over the
+    // trough, and while the bar has the focus a dotted frame along the trough.
+    void paintEvent(QPaintEvent*) override
     {
-        QScrollBar::paintEvent(Event);
-        if (!hasFocus())
-            return;
-        // The focus shows as a dotted frame along the inside of the trough, between the
-        // arrows; Qt repaints the bar as it gains and loses the focus.
         QStyleOptionSlider option;
         initStyleOption(&option);
-        const QRect trough = style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                     QStyle::SC_ScrollBarGroove, this);
+        const auto part = [&](QStyle::SubControl Part) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, Part, this);
+        };
+        const auto down = [&](QStyle::SubControl Part) {
+            return (option.state & QStyle::State_Sunken) && (option.activeSubControls & Part);
+        };
+        const bool horizontal = orientation() == Qt::Horizontal;
         QPainter painter(this);
-        Faces::DrawFocusFrame(painter, trough.adjusted(1, 1, -1, -1));
+        Faces::DrawTrough(painter, rect());
+        Faces::DrawArrowButton(painter, part(QStyle::SC_ScrollBarSubLine),
+                               horizontal ? Qt::LeftArrow : Qt::UpArrow,
+                               down(QStyle::SC_ScrollBarSubLine), isEnabled());
+        Faces::DrawArrowButton(painter, part(QStyle::SC_ScrollBarAddLine),
+                               horizontal ? Qt::RightArrow : Qt::DownArrow,
+                               down(QStyle::SC_ScrollBarAddLine), isEnabled());
+        if (isEnabled() && maximum() > minimum())
+            Faces::DrawButton(painter, part(QStyle::SC_ScrollBarSlider), false, false);
+        if (hasFocus())
+            Faces::DrawFocusFrame(painter, part(QStyle::SC_ScrollBarGroove).adjusted(1, 1, -1, -1));
     }
 
 private:

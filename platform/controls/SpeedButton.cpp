@@ -3,11 +3,13 @@
 #include <memory>
 
 #include <QKeySequence>
+#include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
 #include <QToolButton>
 
 #include "platform/Accessibility.h"
+#include "platform/Faces.h"
 
 namespace {
 
@@ -23,6 +25,48 @@ public:
 
 protected:
     void nextCheckState() override {}
+
+    // The face is the program's, from its colours: raised, sunken while the mouse holds it or
+    // while it stays down; the glyph left of the caption, both centred.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool down = isDown() || FButton.Down();
+        const QRect inside = Faces::DrawButton(painter, rect(), down, FButton.Down() && !isDown());
+        const QPixmap glyph = icon().isNull()
+                                  ? QPixmap()
+                                  : icon().pixmap(iconSize(), devicePixelRatioF(),
+                                                  isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
+        const QString caption = text();
+        const QFontMetrics metrics(font());
+        const int gap = !glyph.isNull() && !caption.isEmpty() ? 4 : 0;
+        const int width = glyphSize.width() + gap + metrics.horizontalAdvance(caption);
+        int x = inside.left() + (inside.width() - width) / 2;
+        if (!glyph.isNull()) {
+            painter.drawPixmap(
+                QRect(QPoint(x, inside.top() + (inside.height() - glyphSize.height()) / 2),
+                      glyphSize),
+                glyph);
+            x += glyphSize.width() + gap;
+        }
+        if (caption.isEmpty())
+            return;
+        painter.setFont(font());
+        // A caption wider than the face runs onto the edges, not over the outer line.
+        painter.setClipRect(rect().adjusted(1, 1, -1, -1));
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
+        const QRect text(x, inside.top(), metrics.horizontalAdvance(caption), inside.height());
+        if (!isEnabled()) {
+            // Disabled text is engraved: grey over a white copy a pixel right and down.
+            painter.setPen(ColorToQColor(clBtnHighlight));
+            painter.drawText(text.translated(1, 1), flags, caption);
+            painter.setPen(ColorToQColor(clGrayText));
+        } else {
+            painter.setPen(ColorToQColor(FButton.Font()->Color()));
+        }
+        painter.drawText(text, flags, caption);
+    }
 
 private:
     TSpeedButton& FButton;

@@ -181,6 +181,33 @@ TEST(UnderAWindowManager, TheSmoothnessBarShowsTheFocusItHasFromTheStart)
     EXPECT_TRUE(XSession::WaitUntil([&] { return Settled(x, bar) == focused; }));
 }
 
+TEST(UnderAWindowManager, TheToolbarLooksTheSameUnderADarkDesktopTheme)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    ASSERT_EQ(x.Run("dpkg-query -W -f='${Status}' qt6-gtk-platformtheme"), "install ok installed")
+        << "Qt's GTK platform theme is missing (Debian package qt6-gtk-platformtheme; "
+           "scripts/setup-deps.sh installs it)";
+    const QRect toolbar = FormDescription().InClientArea("Panel1");
+    const auto shown = [&](const std::vector<std::pair<std::string, std::string>>& Theme,
+                           const std::string& Shot) {
+        const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 120, Theme);
+        EXPECT_FALSE(window.empty()) << x.ProgramOutput();
+        const QImage seen = Settled(x, toolbar.translated(ClientArea(x, window).topLeft()));
+        x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-" + Shot + ".png");
+        x.StopProgram();
+        return seen;
+    };
+    // GTK's dark Adwaita through Qt's GTK platform theme (Debian package
+    // qt6-gtk-platformtheme), against no platform theme at all.
+    const QImage dark =
+        shown({{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}}, "dark-theme");
+    const QImage plain = shown({{"QT_QPA_PLATFORMTHEME", ""}}, "no-theme");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(dark, plain) << "see " CURVATRIX_OUTPUT_DIR "/e2e-openbox-{dark,no}-theme.png";
+}
+
 struct PlacementCase
 {
     const char* Name;
