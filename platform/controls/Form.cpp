@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -204,6 +208,32 @@ QPoint TForm::FitWithin(const QRect& Window, const QRect& Available)
     return QPoint(x, y);
 }
 
+std::pair<int, int> TForm::ScaleToFit(const QSize& Size, const QSize& Room, int M, int D)
+{
+    if (Size.isEmpty() || Room.isEmpty() || M <= 0 || D <= 0)
+        return {M, D};
+    // Scaled as ScaleBy rounds it, half up.
+    const auto scaled = [&](int V) { return (int64_t{V} * M + D / 2) / D; };
+    if (scaled(Size.width()) <= Room.width() && scaled(Size.height()) <= Room.height())
+        return {M, D};
+    // The side that limits the scale comes out exactly as large as the room.
+    if (int64_t{Room.width()} * Size.height() <= int64_t{Room.height()} * Size.width())
+        return {Room.width(), Size.width()};
+    return {Room.height(), Size.height()};
+}
+
+const QScreen* TForm::Screen() const
+{
+    // The offscreen platform's screen is a fixed size that nobody sees: a window there keeps
+    // its scale, whatever its size.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return nullptr;
+    const QWindow* handle = Window()->windowHandle();
+    const QScreen* screen =
+        handle ? handle->screen() : QGuiApplication::screenAt(QPoint(Left(), Top()));
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
 void TForm::FitOnScreen()
 {
     const QWindow* handle = Window()->windowHandle();
@@ -217,6 +247,13 @@ void TForm::FitOnScreen()
     QMargins frame = handle ? handle->frameMargins() : QMargins();
     if (FCaptionWindow)
         frame += FCaptionWindow->contentsMargins(); // the program's own caption
+    // A window whose frame is larger than the area is laid out at the largest scale at which
+    // it fits.
+    if (Screen()) {
+        const auto [m, d] = ScaleToFit(QSize(Width(), Height()),
+                                       screen->availableGeometry().size().shrunkBy(frame), 1, 1);
+        ScaleBy(m, d);
+    }
     const QSize outer = QSize(Width(), Height()).grownBy(frame);
     const QPoint fitted = FitWithin(QRect(at, outer), screen->availableGeometry());
     if (fitted != at)
@@ -267,9 +304,29 @@ void TForm::ScaleBy(int M, int D)
 
 void TForm::Loaded()
 {
-    const int screen = ScreenPixelsPerInch();
-    if (screen != FPixelsPerInch && FPixelsPerInch > 0)
-        ScaleBy(screen, FPixelsPerInch);
+    if (FPixelsPerInch > 0) {
+        // To the screen's resolution, or smaller where the window would not fit its area.
+        QSize room;
+        if (const QScreen* screen = Screen()) {
+            room = screen->availableGeometry().size();
+            if (FCaptionWindow)
+                room = room.shrunkBy(FCaptionWindow->contentsMargins());
+        }
+        const QSize size(Width(), Height());
+        const int screen = ScreenPixelsPerInch();
+        auto [m, d] = ScaleToFit(size, room, screen, FPixelsPerInch);
+        if (m != screen || d != FPixelsPerInch) {
+            // Too large: the window manager's frame, not known before the window is shown,
+            // needs room too; a title bar and frame as the style draws them stand in for it.
+            const QStyle* style = QApplication::style();
+            const int edge = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
+            std::tie(m, d) =
+                ScaleToFit(size, room.shrunkBy(QMargins(edge, title + edge, edge, edge)), screen,
+                           FPixelsPerInch);
+        }
+        ScaleBy(m, d);
+    }
     TWinControl::Loaded();
 }
 

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/WinControl.h"
 
 class QObject;
+class QScreen;
 
 enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
 
@@ -49,9 +51,15 @@ public:
     // The top-left corner of Window moved the least that it lies inside Available; where
     // it is larger, its top-left corner lies on Available's.
     static QPoint FitWithin(const QRect& Window, const QRect& Available);
+    // The scale M / D for a window of Size, where it fits Room at that scale; else the
+    // largest scale at which it fits, as a ratio of the limiting side's sizes.
+    static std::pair<int, int> ScaleToFit(const QSize& Size, const QSize& Room, int M, int D);
 
     // Once its description is read: scales the whole window from PixelsPerInch to the
-    // screen's resolution, before any of its controls is told it is loaded.
+    // screen's resolution, before any of its controls is told it is loaded. Where the window
+    // would not fit the screen's available area at that scale, it is scaled to the largest
+    // that fits; once the window manager's frame is known, a frame that does not fit scales
+    // the window down once more.
     void Loaded() override;
 
 protected:
@@ -66,6 +74,8 @@ private:
     void ApplyBorderStyle();
     // The form's widget as the client area inside the caption, the window fixed around it.
     void PlaceInCaptionWindow();
+    // The screen the window is fitted to; none on a platform without a screen to see.
+    const QScreen* Screen() const;
     // Moves the window onto the available area of its screen, its frame as far as known.
     void FitOnScreen();
 

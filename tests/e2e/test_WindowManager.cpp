@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -263,6 +264,55 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"TwiceOnAFullHdScreen", "1920x1080x24", 2, false},
                       PlacementCase{"TwiceOnALargeScreen", "2560x1600x24", 2, true}),
     TestRows::CaseName);
+
+struct SmallScreenCase
+{
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Scale;
+};
+
+class SmallScreen : public ::testing::TestWithParam<SmallScreenCase>
+{};
+
+// At a scale of 2 the window's design size (1130 by 848 screen pixels) is larger than a
+// 1024 by 768 screen: laid out smaller, all of it lies on the screen, frame and EXIT
+// included, in its design's proportions.
+TEST_P(SmallScreen, TheWindowIsLaidOutSmallerSoThatAllOfItIsOnTheScreen)
+{
+    XSession x("1024x768x24");
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 96, GetParam().Scale);
+    ASSERT_FALSE(window.empty()) << x.ProgramOutput();
+    const QRect screen(0, 0, 1024, 768);
+    QRect frame;
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+        frame = FrameOf(x, window);
+        return frame.isValid() && screen.contains(frame);
+    })) << "frame "
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-small-screen-" +
+                 GetParam().Name + ".png");
+    const FormDescription form;
+    const QSize design(form.Root("ClientWidth"), form.Root("ClientHeight"));
+    const QRect client = ClientArea(x, window);
+    EXPECT_LT(client.height(), design.height() * 8 / 5);
+    EXPECT_NEAR(client.width() * design.height(), client.height() * design.width(),
+                2 * design.width())
+        << client.width() << "x" << client.height();
+    // EXIT where it shows works.
+    const QRect exit = form.InClientArea("spdBtnExit");
+    x.Click(client.left() + exit.center().x() * client.width() / design.width(),
+            client.top() + exit.center().y() * client.height() / design.height());
+    EXPECT_EQ(x.WaitForExit(XSession::Timeout), std::optional<int>(0)) << "EXIT";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnA1024By768Screen, SmallScreen,
+                         ::testing::Values(SmallScreenCase{"ScaledByQt",
+                                                           {{"QT_ENABLE_HIGHDPI_SCALING", "1"},
+                                                            {"QT_SCALE_FACTOR", "2"}}},
+                                           SmallScreenCase{"At192Dpi", {{"QT_FONT_DPI", "192"}}}),
+                         TestRows::CaseName);
 
 // The value of Key in the program's desktop entry (app/*.desktop, there is one).
 std::string DesktopEntryValue(const std::string& Key)

@@ -46,6 +46,42 @@ INSTANTIATE_TEST_SUITE_P(
                 QPoint(1024, 145)}),
     TestRows::CaseName);
 
+struct ScaleCase
+{
+    const char* Name;
+    QSize Size, Room;
+    int M, D;                     // the scale asked for
+    std::pair<int, int> Expected; // the scale given
+    QSize Scaled;                 // Size at that scale
+};
+
+class ScaleToFit : public ::testing::TestWithParam<ScaleCase>
+{};
+
+TEST_P(ScaleToFit, KeepsTheScaleWhereTheWindowFitsElseTheLargestThatFits)
+{
+    const ScaleCase& c = GetParam();
+    const std::pair<int, int> scale = TForm::ScaleToFit(c.Size, c.Room, c.M, c.D);
+    EXPECT_EQ(scale, c.Expected);
+    const int m = scale.first, d = scale.second;
+    const auto scaled = [&](int V) { return (V * m + d / 2) / d; };
+    EXPECT_EQ(QSize(scaled(c.Size.width()), scaled(c.Size.height())), c.Scaled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleToFit,
+    ::testing::Values(
+        ScaleCase{"Fits", {706, 530}, {1024, 768}, 96, 120, {96, 120}, {565, 424}},
+        ScaleCase{"JustFits", {706, 530}, {565, 424}, 96, 120, {96, 120}, {565, 424}},
+        ScaleCase{"FitsAtDesignScale", {706, 530}, {706, 530}, 1, 1, {1, 1}, {706, 530}},
+        ScaleCase{"TooTall", {706, 530}, {1024, 384}, 96, 120, {384, 530}, {512, 384}},
+        ScaleCase{"TooWide", {706, 530}, {500, 768}, 96, 120, {500, 706}, {500, 375}},
+        ScaleCase{"TooLargeBothWays", {706, 530}, {512, 364}, 96, 120, {364, 530}, {485, 364}},
+        ScaleCase{
+            "AtTwiceTheResolution", {706, 530}, {1024, 730}, 192, 120, {730, 530}, {972, 730}},
+        ScaleCase{"NoRoomKnown", {706, 530}, {}, 144, 120, {144, 120}, {847, 636}}),
+    TestRows::CaseName);
+
 TEST(WindowPlacement, AWindowThatDoesNotFitIsShownOnTheScreensAvailableArea)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
