@@ -45,11 +45,39 @@ Accessibility::TEventTrace& EventTrace()
     return trace;
 }
 
+bool& Sending()
+{
+    static bool sending = false;
+    return sending;
+}
+
 void Send(QAccessibleEvent& Event)
 {
     if (const Accessibility::TEventTrace& trace = EventTrace())
         trace(Event.object(), Event.type());
+    Sending() = true;
     QAccessible::updateAccessibility(&Event);
+    Sending() = false;
+}
+
+// Every event on its way to the platform, Qt's own too. Qt announces the widget that takes
+// the keyboard focus; a surface takes it only for its graphic child, which is announced in
+// its stead: one object, one announcement.
+void PassOn(QAccessibleEvent* Event)
+{
+    if (Event->type() == QAccessible::Focus) {
+        const auto* surface = dynamic_cast<TSurfaceWidget*>(Event->object());
+        if (surface && surface->Control()->FocusChild())
+            return;
+    }
+    if (!Sending()) {
+        if (const Accessibility::TEventTrace& trace = EventTrace())
+            trace(Event->object(), Event->type());
+    }
+    // To the platform: Qt passes an event on there when no handler is installed.
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(Event);
+    QAccessible::installUpdateHandler(handler);
 }
 
 class TControlObject;
@@ -391,6 +419,16 @@ public:
         return g ? QAccessible::queryAccessibleInterface(g->AccessibleObject()) : nullptr;
     }
 
+    // Focused through its graphic child, the child alone says it has the focus.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TWinControl* control = Control();
+        if (control && control->FocusChild())
+            s.focused = false;
+        return s;
+    }
+
     QAccessibleInterface* focusChild() const override
     {
         TWinControl* control = Control();
@@ -557,6 +595,7 @@ void Install()
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
         SetListener(&listener);
+        QAccessible::installUpdateHandler(&PassOn);
         return true;
     }();
     (void)installed;

@@ -20,7 +20,8 @@ namespace Accessibility {
 void Install();
 
 // Sees every event the platform sends assistive technology, while set; for tests, as Qt
-// passes events on only while a client listens.
+// passes events on only while a client listens. While assistive technology is active, Qt's
+// own events on their way to the platform are seen too.
 using TEventTrace = std::function<void(QObject* Object, QAccessible::Event Type)>;
 void SetEventTrace(TEventTrace Trace);
 

@@ -233,6 +233,13 @@ public:
     EventLog& operator=(const EventLog&) = delete;
 
     int Total() const { return static_cast<int>(Log.size()); }
+    int Count(QAccessible::Event Type) const
+    {
+        int n = 0;
+        for (const auto& entry : Log)
+            n += entry.second == Type;
+        return n;
+    }
     int Count(const QObject* Object, QAccessible::Event Type) const
     {
         int n = 0;
@@ -650,6 +657,24 @@ INSTANTIATE_TEST_SUITE_P(Points, HeldPoint,
                                            HeldCase{"Middle", 1, {300, 60}},
                                            HeldCase{"Last", 2, {500, 300}}),
                          TestRows::CaseName);
+
+// Qt announces the widget that takes the focus, here the panel around the area, but only
+// while a client listens: the accessibility bus test counts what goes out.
+TEST_F(KeyboardWindow, TabIntoTheDrawingAreaIsAnnouncedOnceByTheAreaAlone)
+{
+    QAccessibleInterface* area =
+        QAccessible::queryAccessibleInterface(Form->PaintBox1->AccessibleObject());
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(Form->Panel5->Widget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(pane, nullptr);
+    EventLog events;
+    FocusArea();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.Count(QAccessible::Focus), 1);
+    EXPECT_EQ(events.Count(Form->PaintBox1->AccessibleObject(), QAccessible::Focus), 1);
+    EXPECT_TRUE(area->state().focused);
+    EXPECT_FALSE(pane->state().focused) << "the area has the focus, not the panel around it";
+}
 
 // Tells the drawing area's accessible name and its children's.
 struct Reader

@@ -202,9 +202,19 @@ def main():
                           "the count reads %d" % n)
 
     # ---- From the keyboard alone: Tab to the drawing area, place three points. ----
+    before = len(events)
     keys("Tab")
     check(wait_until(lambda: fresh(area).getState().contains(pyatspi.STATE_FOCUSED),
                      "the drawing area focused"), "Tab gives the drawing area the focus")
+    # One object, one announcement: Qt's of the panel around the area would come first.
+    wait_until(lambda: any(t.startswith("focus") and r == "canvas" for t, s, r in events[before:]),
+               "the drawing area's focus event")
+    focused = [(s, r) for t, s, r in events[before:] if t.startswith("focus")]
+    check(len(focused) == 1 and focused[0][1] == "canvas",
+          "Tab into the drawing area sends one focus event, the area's: %r" % focused)
+    pane = find("panel", "Drawing area")
+    check(pane is not None and not fresh(pane).getState().contains(pyatspi.STATE_FOCUSED),
+          "the panel around the drawing area does not say it has the focus")
     check(wait_until(lambda: "0 points, Start down, Drag up" in name(area), "its state"),
           "the drawing area reads its state: %r" % name(area))
     centre = cursor()
