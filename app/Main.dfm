@@ -158,8 +158,8 @@ object Form1: TForm1
       Top = 9
       Width = 5
       Height = 18
-      AccessibleName = 'Smoothness value'
       AccessibleDescription = 'The number of curve points the bar sets'
+      AccessibleCaption = Label2
     end
     object spdBtnExit: TSpeedButton
       Left = 642

@@ -257,8 +257,11 @@ QRect TItemAccessible::rect() const
 }
 
 // A graphic control: no widget of its own, a rectangle of its parent's; its parts, if it
-// has any, are its children, and its actions, if it has any, run what the keys run.
-class TGraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+// has any, are its children, and its actions, if it has any, run what the keys run. A label
+// offers its text as it shows it.
+class TGraphicAccessible : public QAccessibleInterface,
+                           public QAccessibleActionInterface,
+                           public QAccessibleTextInterface
 {
 public:
     explicit TGraphicAccessible(TControlObject* Object) : FObject(Object) {}
@@ -267,6 +270,9 @@ public:
     {
         if (Type == QAccessible::ActionInterface && !Control()->AccessibleActions().empty())
             return static_cast<QAccessibleActionInterface*>(this);
+        if (Type == QAccessible::TextInterface &&
+            Control()->AccessibleRole() == TAccessibleRole::StaticText)
+            return static_cast<QAccessibleTextInterface*>(this);
         return nullptr;
     }
     QStringList actionNames() const override
@@ -340,6 +346,26 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // The text interface: the caption as shown, read only, without a cursor or selection.
+    void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int Start, int End) const override { return Shown().mid(Start, End - Start); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* Start, int* End) const override
+    {
+        *Start = 0;
+        *End = characterCount();
+        return QString();
+    }
+
     QRect rect() const override { return OnScreen(Control(), Control()->ClientRect()); }
     QAccessible::Role role() const override
     {
@@ -365,6 +391,7 @@ public:
 
 private:
     TGraphicControl* Control() const { return FObject->Control(); }
+    QString Shown() const { return Text(Control()->Caption()); }
 
     TControlObject* FObject;
 };

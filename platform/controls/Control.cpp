@@ -201,7 +201,7 @@ std::string TControl::AccessibleName() const
         return own;
     for (const TControl* c : FParent->Controls()) {
         if (c != this && c->Name() == FAccessibleCaption)
-            return c->AccessibleName() + " " + own;
+            return own.empty() ? c->AccessibleName() : c->AccessibleName() + " " + own;
     }
     return own;
 }

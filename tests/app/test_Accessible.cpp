@@ -166,6 +166,26 @@ TEST_F(Accessible, TheCountIsReadWithItsCaptionAsItChanges)
     EXPECT_EQ(Name(count), "Number of control points: 0");
 }
 
+TEST_F(Accessible, TheSmoothnessIsReadAsShownAndLabelsOfferTheirText)
+{
+    QAccessibleInterface* value = Of(Form->Label3);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(Name(value), "Smoothness:") << "nothing shown yet";
+    QTest::keyClick(Form->ScrollBar1->Widget(), Qt::Key_Right);
+    EXPECT_EQ(Name(value), "Smoothness: 11");
+    const std::pair<TControl*, const char*> shown[] = {{Form->Label3, "11"},
+                                                       {Form->lblNumOfPnts, "0"},
+                                                       {Form->Label1, "Number of control points:"},
+                                                       {Form->Label2, "Smoothness:"}};
+    for (const auto& [label, text] : shown) {
+        SCOPED_TRACE(label->Name());
+        QAccessibleTextInterface* t = Of(label)->textInterface();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text(0, t->characterCount()).toStdString(), text);
+    }
+    EXPECT_EQ(Of(Form->PaintBox1)->textInterface(), nullptr) << "a drawing has no text";
+}
+
 TEST_F(Accessible, TheScrollBarGivesItsValueAsTheKeyboardMovesIt)
 {
     QAccessibleInterface* bar = Of(Form->ScrollBar1);

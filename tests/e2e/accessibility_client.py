@@ -201,6 +201,20 @@ def main():
         return wait_until(lambda: name(counter) == "Number of control points: %d" % n,
                           "the count reads %d" % n)
 
+    # ---- The smoothness read as it shows: a label's name and text. ----
+    keys("Right")  # the bar has the focus from the start
+
+    def smoothness():
+        for obj in walk(frame):
+            if obj.getRoleName() == "label" and obj.name == "Smoothness: 11":
+                return obj
+        return None
+
+    value = wait_until(smoothness, "the smoothness label read as 'Smoothness: 11'")
+    check(value is not None and value.queryText().getText(0, -1) == "11",
+          "the smoothness label says its number in its name and its text")
+    check(fresh(counter).queryText().getText(0, -1) == "0", "the count label offers its text")
+
     # ---- From the keyboard alone: Tab to the drawing area, place three points. ----
     before = len(events)
     keys("Tab")
