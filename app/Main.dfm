@@ -237,6 +237,7 @@ object Form1: TForm1
       Height = 12
       Hint = 'TMovingBall component.'
       AccessibleName = 'Moving ball'
+      AccessibleDescription = 'A red ball bouncing in the strip'
     end
     object Rotateable3DLabel3: TRotateable3DLabel
       Left = 191
@@ -258,6 +259,7 @@ object Form1: TForm1
       ParentShowHint = False
       ShowHint = True
       AccessibleName = 'Marquee'
+      AccessibleDescription = 'A line of raised text scrolling along the strip'
     end
     object BouncingImage1: TBouncingImage
       Left = 481
@@ -356,7 +358,8 @@ object Form1: TForm1
         0000000000000000000000000000000000000000000000000000000000000000
         0000}
       ShowHint = True
-      AccessibleName = 'Bouncing picture'
+      AccessibleName = 'Red flag'
+      AccessibleDescription = 'A red flag with a white crescent and star, bouncing in the strip'
     end
     object BouncingImage2: TBouncingImage
       Left = 533
@@ -455,7 +458,8 @@ object Form1: TForm1
         0D09090909040404040404040404040404040404090409090D1217171C1C1C1C
         0000}
       ShowHint = True
-      AccessibleName = 'Bouncing picture'
+      AccessibleName = 'Red and white flag'
+      AccessibleDescription = 'A white band between red ones with a red crescent and star, bouncing in the strip'
     end
   end
   object Panel3: TPanel
@@ -486,6 +490,7 @@ object Form1: TForm1
       ParentFont = False
       ParentShowHint = False
       ShowHint = True
+      AccessibleDescription = 'The words Bezier Demo in raised letters, turning round'
     end
   end
   object Panel4: TPanel

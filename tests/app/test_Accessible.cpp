@@ -7,10 +7,13 @@
 #include <string>
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "StoreTesting.h"
 #include "app/Main.h"
+#include "components/BouncImg.h"
+#include "components/Mvball.h"
 #include "platform/GraphicControl.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
@@ -146,15 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"lblNumOfPnts", "Number of control points: 0",
                  "The number of control points placed", QAccessible::StaticText},
         Expected{"Rotateable3DLabel1", "Bezier Demo",
-                 "TRotateable3DLabel component can rotate into any angle.",
+                 "The words Bezier Demo in raised letters, turning round", QAccessible::StaticText},
+        Expected{"Rotateable3DLabel3", "Marquee", "A line of raised text scrolling along the strip",
                  QAccessible::StaticText},
+        Expected{"MovingBall1", "Moving ball", "A red ball bouncing in the strip",
+                 QAccessible::Graphic},
         Expected{"PaintBox1", "Drawing area",
                  "Release the left button to place a control point; with Drag down, press on a "
                  "point and move the mouse to drag it",
                  QAccessible::Canvas},
-        Expected{"BouncingImage1", "Bouncing picture", "TBouncingImage component.",
+        Expected{"BouncingImage1", "Red flag",
+                 "A red flag with a white crescent and star, bouncing in the strip",
+                 QAccessible::Graphic},
+        Expected{"BouncingImage2", "Red and white flag",
+                 "A white band between red ones with a red crescent and star, bouncing in the "
+                 "strip",
                  QAccessible::Graphic}),
     [](const auto& Info) { return std::string(Info.param.Control); });
+
+TEST_F(Accessible, NoNameOrDescriptionReadsAsAClassNameWhileTheHintsStayAsTheyAre)
+{
+    const QRegularExpression className("\\bT[A-Z][A-Za-z0-9]+\\b|\\bcomponent\\b");
+    for (TComponent* component : Form->Components()) {
+        auto* control = dynamic_cast<TControl*>(component);
+        QAccessibleInterface* i = control ? Of(control) : nullptr;
+        if (!i)
+            continue;
+        SCOPED_TRACE(control->Name());
+        EXPECT_FALSE(className.match(QString::fromStdString(Name(i))).hasMatch()) << Name(i);
+        EXPECT_FALSE(className.match(QString::fromStdString(Description(i))).hasMatch())
+            << Description(i);
+    }
+    EXPECT_EQ(Form->MovingBall1->Hint(), "TMovingBall component.");
+    EXPECT_EQ(Form->BouncingImage2->Hint(), "TBouncingImage component.");
+}
 
 TEST_F(Accessible, TheCountIsReadWithItsCaptionAsItChanges)
 {

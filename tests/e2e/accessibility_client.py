@@ -173,6 +173,14 @@ def main():
     if not (area and counter and marquee):
         return 1
 
+    # The showcase reads as what a user sees, not as its class names.
+    classy = [(o.name, o.description) for o in everything
+              if re.search(r"\bT[A-Z]\w+|\bcomponent\b", (o.name or "") + " " + (o.description or ""))]
+    check(not classy, "no name or description reads as a class name: %r" % classy)
+    ball = find("image", "Moving ball")
+    check(ball is not None and ball.description == "A red ball bouncing in the strip",
+          "the ball is described as it shows: %r" % (ball.description if ball else None))
+
     def checked(label):
         return fresh(buttons[label]).getState().contains(pyatspi.STATE_CHECKED)
 
