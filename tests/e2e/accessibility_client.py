@@ -90,9 +90,10 @@ def count(kind, role=None, source=None):
 
 # ---- The program -------------------------------------------------------------------------
 
-def start(program):
+def start(program, **extra):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="120")
+    env.update(extra)
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
 
@@ -134,6 +135,40 @@ def red_pixels(shot, extents):
             i = row + x * 3
             n += data[i] == 255 and data[i + 1] == 0 and data[i + 2] == 0
     return n
+
+
+def scaled_extents(program):
+    """At 120 dpi with Qt's scaling on (a device pixel ratio of 1.25), Qt 6.4's AT-SPI bridge
+    hands on every object's extents in device-independent pixels, as QAccessibleInterface
+    gives them, not in the screen's pixels: Qt's own objects (the window, the scroll bar) as
+    much as the program's (the drawing area). This documents it: should the bridge come to
+    give screen pixels, this fails and the docs change with it."""
+    process, frame = start(program, QT_ENABLE_HIGHDPI_SCALING="1")
+    if not frame:
+        return
+    info = subprocess.run(["xwininfo", "-name", "Curvatrix"], capture_output=True,
+                          text=True).stdout
+    shown = [int(re.search(key + r":\s+(-?\d+)", info).group(1))
+             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+    ratio = 1.25
+
+    def on_screen(obj):
+        e = fresh(obj).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [round(v * ratio) for v in (e.x, e.y, e.width, e.height)]
+
+    e = fresh(frame).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(all(abs(a - b) <= 1 for a, b in zip(on_screen(frame), shown)),
+          "Qt's bridge gives the window's extents in device-independent pixels: %r times %g "
+          "is the window's %r on the screen" % ([e.x, e.y, e.width, e.height], ratio, shown))
+    for role, label in (("scroll bar", "Smoothness"), ("canvas", "Drawing area")):
+        obj = next((o for o in walk(frame) if o.getRoleName() == role and o.name == label), None)
+        inside = obj is not None and on_screen(obj)
+        check(inside and shown[0] <= inside[0] and shown[1] <= inside[1] and
+              inside[0] + inside[2] <= shown[0] + shown[2] + 1 and
+              inside[1] + inside[3] <= shown[1] + shown[3] + 1,
+              "the %s's extents are in the same pixels: %r" % (role, inside))
+    process.kill()
+    process.wait()
 
 
 def main():
@@ -344,6 +379,8 @@ def main():
         process.kill()
         code = None
     check(code == 0, "EXIT's action ends the program with 0 (%r)" % code)
+
+    scaled_extents(program)
 
     print("%d failed" % len(failures))
     return 1 if failures else 0
