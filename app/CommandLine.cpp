@@ -25,6 +25,7 @@ TCommandLine ParseCommandLine(int Argc, const char* const* Argv)
         out.Error = "option '" + qt.MissingValue + "' needs a value";
     }
     out.Platform = qt.Platform;
+    out.Display = qt.Display;
     return out;
 }
 

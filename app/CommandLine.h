@@ -12,6 +12,7 @@ struct TCommandLine
     enum class TAction { Run, Help, Version, Error };
     TAction Action = TAction::Run;
     std::string Platform; // the value of -platform, if given
+    std::string Display;  // the value of -display, if given
     std::string Error;    // for Error: what is wrong, in one line
 };
 

@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::Run:
         break;
     }
-    if (const std::string missing = TApplication::MissingDisplay(command.Platform, ProgramName);
+    if (const std::string missing =
+            TApplication::MissingDisplay(command.Platform, command.Display, ProgramName);
         !missing.empty()) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, missing.c_str());
         return 1;

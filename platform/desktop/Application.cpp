@@ -62,9 +62,11 @@ struct TPending
 class TStartGuard
 {
 public:
-    TStartGuard(const std::string& Platform, const std::string& ProgramName)
+    TStartGuard(const std::string& Platform, const std::string& Display,
+                const std::string& ProgramName)
     {
         FPlatform = Platform.empty() ? Env("QT_QPA_PLATFORM") : Platform;
+        FDisplay = TApplication::XDisplay(FPlatform, Display);
         FProgramName = ProgramName;
         FPending.clear();
         FPrevious = qInstallMessageHandler(Handler);
@@ -87,7 +89,7 @@ private:
     {
         if (Type == QtFatalMsg) {
             // The platform did not start: Qt would abort.
-            const std::string display = Env("DISPLAY");
+            const std::string& display = FDisplay;
             std::string what;
             if (FPlatform.empty() || FPlatform.starts_with("xcb"))
                 what = display.empty() ? "no X display to show the window on"
@@ -104,7 +106,7 @@ private:
                             Context.category ? Context.category : ""});
     }
 
-    static inline std::string FPlatform, FProgramName;
+    static inline std::string FPlatform, FDisplay, FProgramName;
     static inline std::vector<TPending> FPending;
     static inline QtMessageHandler FPrevious = nullptr;
 };
@@ -143,6 +145,8 @@ TQtOptions TApplication::ReadQtOptions(int Argc, const char* const* Argv,
             }
             if (name == "platform")
                 out.Platform = value;
+            else if (name == "display")
+                out.Display = value;
             continue;
         }
         if (!Own(arg))
@@ -151,15 +155,36 @@ TQtOptions TApplication::ReadQtOptions(int Argc, const char* const* Argv,
     return out;
 }
 
-std::string TApplication::MissingDisplay(const std::string& Platform,
+std::string TApplication::XDisplay(const std::string& Platform, const std::string& Display)
+{
+    if (!Display.empty())
+        return Display;
+    std::string platform = Platform.empty() ? Env("QT_QPA_PLATFORM") : Platform;
+    // The first platform's options: "xcb:display=:1,other".
+    platform.resize(std::min(platform.size(), platform.find(';')));
+    if (const size_t colon = platform.find(':');
+        colon != std::string::npos && platform.substr(0, colon) == "xcb") {
+        std::string_view options = std::string_view(platform).substr(colon + 1);
+        while (!options.empty()) {
+            const std::string_view option = options.substr(0, options.find(','));
+            if (option.starts_with("display="))
+                return std::string(option.substr(8));
+            options.remove_prefix(std::min(options.size(), option.size() + 1));
+        }
+    }
+    return Env("DISPLAY");
+}
+
+std::string TApplication::MissingDisplay(const std::string& Platform, const std::string& Display,
                                          const std::string& ProgramName)
 {
     std::string platform = Platform.empty() ? Env("QT_QPA_PLATFORM") : Platform;
+    const std::string x = XDisplay(platform, Display);
     // "name:options" and "first;second" lists: the first name decides.
     platform.resize(std::min(platform.size(), platform.find_first_of(":;")));
     const std::string howTo = "; " + HowToRun(ProgramName);
     if (platform.empty() || platform == "xcb") {
-        if (Env("DISPLAY").empty())
+        if (x.empty())
             return "no X display to show the window on (DISPLAY is not set)" + howTo;
     } else if (platform.starts_with("wayland")) {
         if (Env("WAYLAND_DISPLAY").empty() && Env("XDG_RUNTIME_DIR").empty())
@@ -172,7 +197,14 @@ TApplication::TApplication(int& Argc, char** Argv, const std::string& ProgramNam
     : TComponent(nullptr)
 {
     const TQtOptions qt = ReadQtOptions(Argc, Argv, [](std::string_view) { return true; });
-    const TStartGuard guard(qt.Platform, ProgramName);
+    // Qt's X11 platform opens the display of -display, else DISPLAY's: one named in the
+    // platform's options ("-platform xcb:display=:1") is handed to it as DISPLAY.
+    if (qt.Display.empty()) {
+        const std::string x = XDisplay(qt.Platform, "");
+        if (!x.empty() && x != Env("DISPLAY"))
+            setenv("DISPLAY", x.c_str(), 1);
+    }
+    const TStartGuard guard(qt.Platform, qt.Display, ProgramName);
     Start(Argc, Argv);
 }
 

@@ -14,6 +14,7 @@ class TForm;
 struct TQtOptions
 {
     std::string Platform;     // the value of -platform, if given
+    std::string Display;      // the value of -display, if given
     std::string MissingValue; // an option that takes a value, given last without one
 };
 
@@ -30,10 +31,17 @@ public:
                                     const std::function<bool(std::string_view)>& Own);
     // Why the window cannot be shown with the display platform Qt will pick (Platform from
     // the command line, else QT_QPA_PLATFORM, else X11), as one line saying how to run
-    // ProgramName instead; empty when nothing is known to be missing.
-    static std::string MissingDisplay(const std::string& Platform, const std::string& ProgramName);
+    // ProgramName instead; empty when nothing is known to be missing. The X display is the
+    // one Qt will open: Display (-display), else the platform's "display=" option
+    // ("xcb:display=:1"), else DISPLAY.
+    static std::string MissingDisplay(const std::string& Platform, const std::string& Display,
+                                      const std::string& ProgramName);
+    // That X display, empty when none is given.
+    static std::string XDisplay(const std::string& Platform, const std::string& Display);
 
-    // Qt sees the program's command line and takes its own options out of it; Argc and
+    // Qt sees the program's command line and takes its own options out of it (an X display
+    // named in the platform's options, "-platform xcb:display=:1", which Qt's X11 platform
+    // does not read, goes to it as DISPLAY); Argc and
     // Argv must outlive the application. A display platform that cannot start ends the
     // program with exit code 1 and one line on standard error, prefixed "ProgramName: ",
     // rather than with Qt's abort; Qt's other messages of that time are passed on.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "../support/FormDescription.h"
 #include "XSession.h"
@@ -170,5 +171,47 @@ TEST_F(EndToEnd, TheShowcaseGoesOnWhileTheWarningIsOpen)
                         std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-modal-2.png");
     EXPECT_FALSE(Changed(a, b, label).isEmpty()) << "the label still turns";
 }
+
+struct DisplayCase
+{
+    const char* Name;
+    QStringList Arguments; // %1 is the display
+};
+
+void PrintTo(const DisplayCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class DisplayOption : public ::testing::TestWithParam<DisplayCase>
+{};
+
+// Without DISPLAY, the display named on the command line as Qt takes it shows the window.
+TEST_P(DisplayOption, NamesTheDisplayTheWindowShowsOn)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("QT_FONT_DPI", "120");
+    QStringList arguments;
+    for (const QString& a : GetParam().Arguments)
+        arguments << a.arg(QString::fromStdString(x.Display()));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(CURVATRIX_PROGRAM, arguments);
+    const std::string window = x.WaitForWindow("^Curvatrix$");
+    EXPECT_FALSE(window.empty()) << program.readAll().toStdString();
+    XSession::Stop(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtOptions, DisplayOption,
+                         ::testing::Values(DisplayCase{"Display", {"-display", "%1"}},
+                                           DisplayCase{"PlatformOption",
+                                                       {"-platform", "xcb:display=%1"}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
