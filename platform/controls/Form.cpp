@@ -65,6 +65,9 @@ private:
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
+    // A form is a fixed design: left to right whatever the application's layout direction
+    // (-reverse), so that a scroll bar's arrows go the way its keys do.
+    Widget()->setLayoutDirection(Qt::LeftToRight);
     // Hints of graphic controls show although the window may not be the active one.
     Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     SetVisible(false);
@@ -132,6 +135,7 @@ void TForm::ApplyBorderStyle()
     if (OwnCaption(TWindowCaption::PlatformName(), FBorderStyle)) {
         if (!FCaptionWindow) {
             FCaptionWindow = std::make_unique<QWidget>();
+            FCaptionWindow->setLayoutDirection(Qt::LeftToRight);
             FCaptionWindow->setAttribute(Qt::WA_AlwaysShowToolTips);
             FCaptionWindow->setWindowTitle(w->windowTitle());
             w->setParent(FCaptionWindow.get(), Qt::Widget);

@@ -53,6 +53,8 @@ protected:
         if (caption.isEmpty())
             return;
         painter.setFont(font());
+        // The caption runs as the button is laid out, whatever the application's direction.
+        painter.setLayoutDirection(layoutDirection());
         // A caption wider than the face runs onto the edges, not over the outer line.
         painter.setClipRect(rect().adjusted(1, 1, -1, -1));
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;

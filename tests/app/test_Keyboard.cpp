@@ -561,6 +561,24 @@ TEST_F(KeyboardWindow, TabMovesTheFocusBetweenTheBarAndTheDrawingArea)
     EXPECT_EQ(Focus(), Form->ScrollBar1->Widget());
 }
 
+TEST_F(KeyboardWindow, UnderAReversedLayoutTheBarsArrowsGoTheWayItsKeysDo)
+{
+    struct Reversed
+    {
+        Reversed() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~Reversed() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } reversed;
+    Rebuild();
+    QWidget* bar = Form->ScrollBar1->Widget();
+    EXPECT_EQ(Form->Widget()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(bar->layoutDirection(), Qt::LeftToRight);
+    const int at = Form->ScrollBar1->Position();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    EXPECT_EQ(Form->ScrollBar1->Position(), at + 1) << "the right arrow raises it";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Form->ScrollBar1->Position(), at + 2) << "and so does the Right key";
+}
+
 TEST_F(KeyboardWindow, TheCursorStartsAtTheCentreMovesByOneOrTenAndStaysInside)
 {
     TPaintBox* area = Form->PaintBox1;

@@ -141,16 +141,19 @@ public:
 
     // Starts the program at a screen resolution (design scale by default); returns its
     // window id once the window is shown and painted, or "" when it is not within the
-    // timeout. Environment adds to or overrides the variables set for it.
+    // timeout. Environment adds to or overrides the variables set for it; Arguments are its
+    // command line.
     std::string
     StartProgram(const std::string& Path, int Dpi = 120,
-                 const std::vector<std::pair<std::string, std::string>>& Environment = {})
+                 const std::vector<std::pair<std::string, std::string>>& Environment = {},
+                 const QStringList& Arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(FDisplay));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
         env.insert("QT_FONT_DPI", QString::number(Dpi));
+        FProgram.setArguments(Arguments);
         Launch(FProgram, FOutput, Path, env, Environment);
         const std::string window = WaitForWindow("^Curvatrix$");
         if (window.empty() || !WaitUntil([&] { return Painted("Curvatrix"); }))

@@ -209,6 +209,43 @@ TEST(UnderAWindowManager, TheToolbarLooksTheSameUnderADarkDesktopTheme)
     EXPECT_EQ(dark, plain) << "see " CURVATRIX_OUTPUT_DIR "/e2e-openbox-{dark,no}-theme.png";
 }
 
+// -reverse lays Qt's widgets out right to left; the window is a fixed design and stays as
+// it is, so the bar's right arrow raises the smoothness as the Right key does.
+TEST(UnderAWindowManager, TheWindowStaysLeftToRightUnderReverse)
+{
+    XSession x;
+    CURVATRIX_REQUIRE_X_SESSION(x);
+    ASSERT_EQ(x.StartWindowManager(), "");
+    const FormDescription form;
+    const QRect toolbar = form.InClientArea("Panel1");
+    const QRect bar = form.InClientArea("ScrollBar1");
+    const auto shown = [&](const QStringList& Arguments, const std::string& Shot) {
+        const std::string window = x.StartProgram(CURVATRIX_PROGRAM, 120, {}, Arguments);
+        EXPECT_FALSE(window.empty()) << x.ProgramOutput();
+        const QPoint client = ClientArea(x, window).topLeft();
+        const QRect part = toolbar.translated(client);
+        // The right arrow twice, the Right key once; each changes the number shown.
+        const QPoint arrow = client + QPoint(bar.right() - 3, bar.center().y());
+        QImage seen = Settled(x, part);
+        for (const std::string& step : {"mousemove " + std::to_string(arrow.x()) + " " +
+                                            std::to_string(arrow.y()) + " click 1",
+                                        std::string("click 1"), std::string("key Right")}) {
+            const QImage before = seen;
+            x.Run("xdotool " + step);
+            EXPECT_TRUE(XSession::WaitUntil([&] { return x.Grab().copy(part) != before; })) << step;
+            seen = Settled(x, part);
+        }
+        x.Screenshot(std::string(CURVATRIX_OUTPUT_DIR) + "/e2e-openbox-" + Shot + ".png");
+        x.StopProgram();
+        return seen;
+    };
+    const QImage reversed = shown({"-reverse"}, "reverse");
+    const QImage plain = shown({}, "left-to-right");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(reversed, plain) << "see " CURVATRIX_OUTPUT_DIR
+                                  "/e2e-openbox-{reverse,left-to-right}.png";
+}
+
 struct PlacementCase
 {
     const char* Name;
