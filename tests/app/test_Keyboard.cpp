@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeySequence>
 #include <QTest>
 
@@ -361,6 +362,19 @@ public:
         o.Picture = Form->Panel5->SurfaceImage().copy(Form->PaintBox1->BoundsRect());
         return o;
     }
+    // The drawing area as the offscreen platform's screen, the window's backing store,
+    // holds it once the event loop has run.
+    QImage OnScreen() const
+    {
+        QCoreApplication::processEvents();
+        QPaintDevice* store = Form->Widget()->backingStore()->paintDevice();
+        if (store->devType() != QInternal::Image)
+            return {};
+        const QRect area(
+            Form->Panel5->Widget()->mapTo(Form->Widget(), Form->PaintBox1->BoundsRect().topLeft()),
+            Form->PaintBox1->BoundsRect().size());
+        return static_cast<QImage*>(store)->copy(area).convertToFormat(QImage::Format_RGB32);
+    }
     // The drawing area as the screen shows it, overlay included.
     QImage Shown() const
     {
@@ -659,7 +673,9 @@ TEST_P(HeldPoint, ThePointIsHeldMovedAndDroppedAndTheCursorShowsItHeldOverItsWho
     // Held again, moved ten pixels down and dropped: that point moves, no other.
     TRealPoint before[3];
     std::copy(CtrlPnts, CtrlPnts + 3, before);
+    EXPECT_EQ(OnScreen(), free) << "put down, the screen shows it";
     Key(Qt::Key_Space);
+    EXPECT_EQ(OnScreen(), held) << "held where the cursor stands, the screen shows it";
     Key(Qt::Key_Down, Qt::ShiftModifier);
     Key(Qt::Key_Space);
     EXPECT_FALSE(Form->PaintBox1->KeyHolding());
