@@ -110,26 +110,40 @@ inline int OutputOf(const std::string& Scene, const std::string& Title)
     return view.hasMatch() ? view.captured(1).toInt() : -1;
 }
 
+// The first group of Pattern's last match in Log; empty when there is none.
+inline QString LastCapture(const QString& Log, const QString& Pattern)
+{
+    QString found;
+    auto it = QRegularExpression(Pattern).globalMatch(Log);
+    while (it.hasNext())
+        found = it.next().captured(1);
+    return found;
+}
+
+// The wl_surface the window titled Title was made on (the one its xdg_toplevel was made
+// for), from the program's requests; empty when the log does not tell it.
+inline QString SurfaceOfWindow(const QString& Log, const std::string& Title)
+{
+    const QString toplevel =
+        LastCapture(Log, "(xdg_toplevel@\\d+)\\.set_title\\(\"" +
+                             QRegularExpression::escape(QString::fromStdString(Title)) + "\"\\)");
+    if (toplevel.isEmpty())
+        return {};
+    const QString xdgSurface =
+        LastCapture(Log, "(xdg_surface@\\d+)\\.get_toplevel\\(new id " + toplevel + "\\)");
+    if (xdgSurface.isEmpty())
+        return {};
+    return LastCapture(Log, "get_xdg_surface\\(new id " + xdgSurface + ", (wl_surface@\\d+)\\)");
+}
+
 // The buffer scale the window titled Title asked for last, from the program's requests
 // (its surface is the one its xdg_toplevel was made for); 0 when it asked for none.
 inline int LastBufferScale(const std::string& Log, const std::string& Title)
 {
     const QString log = QString::fromStdString(Log);
-    auto last = [&](const QString& Pattern) {
-        QString found;
-        auto it = QRegularExpression(Pattern).globalMatch(log);
-        while (it.hasNext())
-            found = it.next().captured(1);
-        return found;
-    };
-    const QString toplevel =
-        last("(xdg_toplevel@\\d+)\\.set_title\\(\"" +
-             QRegularExpression::escape(QString::fromStdString(Title)) + "\"\\)");
-    const QString xdgSurface =
-        last("(xdg_surface@\\d+)\\.get_toplevel\\(new id " + toplevel + "\\)");
-    const QString surface =
-        last("get_xdg_surface\\(new id " + xdgSurface + ", (wl_surface@\\d+)\\)");
-    if (toplevel.isEmpty() || xdgSurface.isEmpty() || surface.isEmpty())
+    auto last = [&](const QString& Pattern) { return LastCapture(log, Pattern); };
+    const QString surface = SurfaceOfWindow(log, Title);
+    if (surface.isEmpty())
         return 0;
     return last(surface + "\\.set_buffer_scale\\((\\d+)\\)").toInt();
 }
@@ -140,21 +154,9 @@ inline int LastBufferScale(const std::string& Log, const std::string& Title)
 inline int FirstOutputScale(const std::string& Log, const std::string& Title)
 {
     const QString log = QString::fromStdString(Log);
-    auto last = [&](const QString& Pattern) {
-        QString found;
-        auto it = QRegularExpression(Pattern).globalMatch(log);
-        while (it.hasNext())
-            found = it.next().captured(1);
-        return found;
-    };
-    const QString toplevel =
-        last("(xdg_toplevel@\\d+)\\.set_title\\(\"" +
-             QRegularExpression::escape(QString::fromStdString(Title)) + "\"\\)");
-    const QString xdgSurface =
-        last("(xdg_surface@\\d+)\\.get_toplevel\\(new id " + toplevel + "\\)");
-    const QString surface =
-        last("get_xdg_surface\\(new id " + xdgSurface + ", (wl_surface@\\d+)\\)");
-    if (toplevel.isEmpty() || xdgSurface.isEmpty() || surface.isEmpty())
+    auto last = [&](const QString& Pattern) { return LastCapture(log, Pattern); };
+    const QString surface = SurfaceOfWindow(log, Title);
+    if (surface.isEmpty())
         return 0;
     std::vector<QString> on;
     auto it =

@@ -237,8 +237,9 @@ protected:
         EXPECT_EQ(least, Shown.size()) << "the whole window";
         // Qt draws at the scale of the output it entered first of those it is on: weston
         // (10) tells the window when it enters an output, but not when it leaves one.
-        EXPECT_EQ(LastBufferScale(log, "Curvatrix"), FirstOutputScale(log, "Curvatrix"))
-            << "the buffer's scale";
+        const int scale = FirstOutputScale(log, "Curvatrix");
+        EXPECT_GT(scale, 0) << "the log tells no output the window entered";
+        EXPECT_EQ(LastBufferScale(log, "Curvatrix"), scale) << "the buffer's scale";
     }
 
     XSession X{"2700x1400x24"};
