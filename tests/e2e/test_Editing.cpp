@@ -18,6 +18,7 @@
 
 #include "../support/FormDescription.h"
 #include "ClipboardCheck.h"
+#include "ProgramInstance.h"
 #include "XSession.h"
 
 #ifndef CURVATRIX_PROGRAM
@@ -28,12 +29,7 @@ namespace {
 
 const std::string OutputDir = CURVATRIX_OUTPUT_DIR;
 
-struct Instance
-{
-    XSession X;
-    std::string Window;
-    QPoint Origin; // of the window's client area on the screen
-};
+using Instance = ProgramInstance;
 
 using Points = std::vector<QPoint>;
 
@@ -49,11 +45,8 @@ protected:
         CURVATRIX_REQUIRE_X_SESSION(Edit.X);
         CURVATRIX_REQUIRE_X_SESSION(Fresh.X);
         for (Instance* i : {&Edit, &Fresh}) {
-            i->Window = i->X.StartProgram(CURVATRIX_PROGRAM);
-            ASSERT_FALSE(i->Window.empty()) << "no painted window; the program printed:\n"
-                                            << i->X.ProgramOutput();
-            const auto [x, y] = i->X.Position(i->Window);
-            i->Origin = QPoint(x, y);
+            ASSERT_TRUE(i->Start(CURVATRIX_PROGRAM)) << "no painted window; the program printed:\n"
+                                                     << i->X.ProgramOutput();
         }
         Area = Form.InClientArea("PaintBox1");
         ASSERT_FALSE(Area.isEmpty());
@@ -67,12 +60,12 @@ protected:
     std::string To(const Instance& I, QPoint P) const
     {
         const QPoint s = I.Origin + Area.topLeft() + P;
-        return " mousemove " + std::to_string(s.x()) + " " + std::to_string(s.y());
+        return MouseMoveTo(s);
     }
     std::string ToButton(const Instance& I, const std::string& Name) const
     {
         const QPoint s = I.Origin + Form.InClientArea(Name).center();
-        return " mousemove " + std::to_string(s.x()) + " " + std::to_string(s.y());
+        return MouseMoveTo(s);
     }
     void ClickButton(Instance& I, const std::string& Name)
     {

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include "../support/FormDescription.h"
+#include "ProgramInstance.h"
 #include "XSession.h"
 
 #ifndef CURVATRIX_PROGRAM
@@ -22,13 +23,7 @@ namespace {
 
 const std::string OutputDir = CURVATRIX_OUTPUT_DIR;
 
-// One instance of the program on a display of its own.
-struct Instance
-{
-    XSession X;
-    std::string Window;
-    QPoint Origin; // of the window's client area on the screen
-};
+using Instance = ProgramInstance;
 
 class KeyboardOnly : public ::testing::Test
 {
@@ -38,11 +33,8 @@ protected:
         CURVATRIX_REQUIRE_X_SESSION(Keys.X);
         CURVATRIX_REQUIRE_X_SESSION(Mouse.X);
         for (Instance* i : {&Keys, &Mouse}) {
-            i->Window = i->X.StartProgram(CURVATRIX_PROGRAM);
-            ASSERT_FALSE(i->Window.empty()) << "no painted window; the program printed:\n"
-                                            << i->X.ProgramOutput();
-            const auto [x, y] = i->X.Position(i->Window);
-            i->Origin = QPoint(x, y);
+            ASSERT_TRUE(i->Start(CURVATRIX_PROGRAM)) << "no painted window; the program printed:\n"
+                                                     << i->X.ProgramOutput();
         }
         Area = Form.InClientArea("PaintBox1");
         ASSERT_FALSE(Area.isEmpty());
@@ -83,12 +75,12 @@ protected:
     std::string To(QPoint P) const
     {
         const QPoint s = Mouse.Origin + Area.topLeft() + P;
-        return " mousemove " + std::to_string(s.x()) + " " + std::to_string(s.y());
+        return MouseMoveTo(s);
     }
     std::string ToButton(const std::string& Name) const
     {
         const QPoint s = Mouse.Origin + Form.InClientArea(Name).center();
-        return " mousemove " + std::to_string(s.x()) + " " + std::to_string(s.y());
+        return MouseMoveTo(s);
     }
     void ClickButton(const std::string& Name) { Do(ToButton(Name) + " click 1"); }
 
